@@ -1,0 +1,39 @@
+# Test binaries are GoogleTest executables whose cases ctest discovers at test time. JUCE's assertions and leak
+# reports only print, so their texts fail the test.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(KEST_TEST_FAIL_PATTERNS "JUCE Assertion failure" "Leaked objects detected")
+
+# kest_add_gtest(<name> LABEL <label> SOURCES <files...> [LIBRARIES <targets...>] [JUCE_MAIN] [TIMEOUT <s>])
+# JUCE_MAIN links a main that runs the cases on a JUCE message thread; without it the plain GoogleTest main is used.
+function(kest_add_gtest name)
+    cmake_parse_arguments(ARG "JUCE_MAIN" "LABEL;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
+    if(ARG_JUCE_MAIN)
+        target_link_libraries(${name} PRIVATE kest_test_juce_main)
+    else()
+        target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    endif()
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES
+            LABELS "${ARG_LABEL}"
+            TIMEOUT ${ARG_TIMEOUT}
+            FAIL_REGULAR_EXPRESSION "${KEST_TEST_FAIL_PATTERNS}")
+endfunction()
+
+# kest_add_benchmark(<name> SOURCES <files...> [LIBRARIES <targets...>])
+function(kest_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+    set_property(GLOBAL APPEND PROPERTY KEST_BENCHMARKS ${name})
+endfunction()
