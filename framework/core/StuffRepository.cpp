@@ -227,6 +227,9 @@ void StuffRepository::loadTypeface (const juce::String& name, const juce::String
         juce::MemoryBlock data;
         stream.readIntoMemoryBlock (data);
 
+        if (data.isEmpty())
+            return;
+
         if (auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize()))
             typefaces[name] = typeface;
     }

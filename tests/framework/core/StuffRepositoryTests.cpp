@@ -34,7 +34,7 @@ juce::MemoryBlock zipData (const std::vector<Entry>& entries)
     juce::ZipFile::Builder builder;
 
     for (const auto& e : entries)
-        builder.addEntry (new juce::MemoryInputStream (e.data, true), 6, e.path,
+        builder.addEntry (new juce::MemoryInputStream (e.data, false), 6, e.path,
                           juce::Time (2020, 0, 1, 0, 0, 0, 0, true));
 
     juce::MemoryOutputStream out;
