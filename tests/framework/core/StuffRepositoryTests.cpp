@@ -237,6 +237,28 @@ TEST (StuffRepository, StoresDrawingsTypefacesAndXml)
     EXPECT_TRUE (repository.getXml ("/data/Doc")->hasTagName ("doc"));
 }
 
+TEST (StuffRepository, FontFilesBecomeTypefacesAndReplaceEarlierOnes)
+{
+    const juce::File fontFile ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    juce::MemoryBlock font;
+    ASSERT_TRUE (fontFile.loadFileAsData (font)) << "fonts-dejavu-core is installed by scripts/setup";
+
+    juce::CustomTypeface custom;
+    custom.setCharacteristics ("Fixture Face", 0.8f, false, false, ' ');
+    juce::MemoryOutputStream serialised;
+    custom.writeToStream (serialised);
+
+    vx::StuffRepository repository ({}, 1.0);
+    loadZip (
+        repository,
+        { { "fonts/Face.bin", serialised.getMemoryBlock() }, { "fonts/Face.ttf", font }, { "fonts/Empty.otf", {} } });
+
+    const auto& face = repository.getTypeface ("Face");
+    ASSERT_NE (face, nullptr);
+    EXPECT_EQ (face->getName(), "DejaVu Sans");
+    EXPECT_EQ (repository.getTypeface ("Empty"), nullptr);
+}
+
 TEST (StuffRepository, OwnsHandedOverObjects)
 {
     struct Tracked
