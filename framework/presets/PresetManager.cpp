@@ -215,6 +215,13 @@ bool PresetManager::open (bool openWritable, bool notify)
         return false;
     }
 
+    // An empty or foreign file is refused before the write probe could turn it into a database without tables.
+    if (! hasColumn ("SELECT bankid FROM banks"))
+    {
+        internalClose();
+        return false;
+    }
+
     if (writable && databaseFile.exists() && ! databaseFile.hasWriteAccess())
     {
         internalClose();
