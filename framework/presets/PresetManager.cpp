@@ -375,6 +375,17 @@ bool PresetManager::reload()
         bankIds.ensureStorageAllocated (count.getInt (0));
     }
 
+    // One pass over the presets for every bank's slot count; a count per bank would scan the table once per bank.
+    std::map<juce::int64, int> slotCounts;
+    if (! hasFixedSize())
+    {
+        SqlStatement counts (database, "SELECT bankid, COUNT(1) FROM presets GROUP BY bankid");
+        while (counts.next())
+            slotCounts[counts.getInt64 (0)] = counts.getInt (1);
+        if (counts.hasFailed())
+            return false;
+    }
+
     std::map<juce::int64, int> renumbered;
     {
         SqlStatement statement (database, "SELECT bankid, bankindex, name, created_with_version_code, allow_condition "
@@ -395,11 +406,8 @@ bool PresetManager::reload()
             int numSlots = presetsPerBank;
             if (! hasFixedSize())
             {
-                SqlStatement count (database, "SELECT COUNT(1) FROM presets WHERE bankid = ?1");
-                count.bind (1, bankId);
-                if (! count.next())
-                    return false;
-                numSlots = count.getInt (0);
+                const auto count = slotCounts.find (bankId);
+                numSlots = count == slotCounts.end() ? 0 : count->second;
             }
             bank.presetIds.insertMultiple (0, 0, numSlots);
 
