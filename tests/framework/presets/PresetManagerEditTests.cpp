@@ -333,7 +333,7 @@ TEST (PresetManagerEdits, AFailingStatementRollsTheWholeEditBack)
     // The shift and the content row come before the refused preset row; none of them may stay.
     RawDatabase (db.file()).exec (
         "CREATE TRIGGER forced BEFORE INSERT ON presets BEGIN SELECT RAISE(ABORT, 'no'); END");
-    const auto before = fileBytes (db.file());
+    const auto before = fileDigest (db.file());
     Recorder recorder (m);
 
     const std::vector<std::pair<const char*, std::function<bool()>>> failing = {
@@ -348,7 +348,7 @@ TEST (PresetManagerEdits, AFailingStatementRollsTheWholeEditBack)
     {
         SCOPED_TRACE (what);
         EXPECT_FALSE (edit());
-        EXPECT_EQ (fileBytes (db.file()), before);
+        EXPECT_EQ (fileDigest (db.file()), before);
         EXPECT_EQ (bankNames (m), juce::StringArray ({ "A" }));
         EXPECT_EQ (presetNames (m, 0), juce::StringArray ({ "p0", "p1" }));
         EXPECT_TRUE (databaseIsConsistent (db.file(), 0, &m));
@@ -371,12 +371,12 @@ TEST (PresetManagerEdits, AFailedCommitIsReportedAndLeavesNoOpenTransaction)
     // Every statement succeeds, but the deferred foreign key makes the COMMIT fail.
     RawDatabase (db.file()).exec ("CREATE TRIGGER dangling AFTER UPDATE OF name ON presets BEGIN "
                                   "UPDATE presets SET contentid = 999999 WHERE presetid = NEW.presetid; END");
-    const auto before = fileBytes (db.file());
+    const auto before = fileDigest (db.file());
     Recorder recorder (m);
 
     EXPECT_FALSE (m.renamePreset (0, 0, "renamed", true));
     EXPECT_EQ (m.getPresetName (0, 0), "p0");
-    EXPECT_EQ (fileBytes (db.file()), before);
+    EXPECT_EQ (fileDigest (db.file()), before);
     EXPECT_TRUE (recorder.takeCalls().isEmpty());
 
     RawDatabase (db.file()).exec ("DROP TRIGGER dangling");

@@ -1,5 +1,7 @@
 #include "PresetTestSupport.h"
 
+#include <juce_cryptography/juce_cryptography.h>
+
 namespace presettest
 {
 TempFolder::TempFolder()
@@ -145,11 +147,11 @@ vx::PresetManager::PresetData makePreset (const juce::String& name, int seed, in
     return data;
 }
 
-juce::MemoryBlock fileBytes (const juce::File& file)
+juce::String fileDigest (const juce::File& file)
 {
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    return block;
+    if (! file.existsAsFile())
+        return "missing";
+    return juce::String (file.getSize()) + " bytes, MD5 " + juce::MD5 (file).toHexString();
 }
 
 Recorder::Recorder (vx::PresetManager& m)

@@ -58,7 +58,8 @@ private:
 juce::MemoryBlock makeContent (int seed, int size = 64);
 vx::PresetManager::PresetData makePreset (const juce::String& name, int seed, int flag = 0);
 
-juce::MemoryBlock fileBytes (const juce::File& file);
+/** The file's size and MD5, or "missing": equal digests mean the file was not touched. */
+juce::String fileDigest (const juce::File& file);
 
 /** Records listener calls and action messages as text, in the order they came. */
 class Recorder : public vx::PresetManager::Listener, public juce::ActionListener
