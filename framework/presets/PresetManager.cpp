@@ -362,17 +362,18 @@ bool PresetManager::validateSlots()
     return true;
 }
 
-bool PresetManager::reload()
+bool PresetManager::reload (bool notify)
 {
-    presets.clear();
-    banks.clear();
-    bankIds.clearQuick();
+    // Built aside and swapped in only when complete, so a reload that fails keeps the last good model.
+    std::map<juce::int64, Bank> newBanks;
+    std::map<juce::int64, Preset> newPresets;
+    juce::Array<juce::int64> newBankIds;
 
     {
         SqlStatement count (database, "SELECT COUNT(1) FROM banks");
         if (! count.next())
             return false;
-        bankIds.ensureStorageAllocated (count.getInt (0));
+        newBankIds.ensureStorageAllocated (count.getInt (0));
     }
 
     // One pass over the presets for every bank's slot count; a count per bank would scan the table once per bank.
@@ -392,7 +393,7 @@ bool PresetManager::reload()
                                           "FROM banks ORDER BY bankindex, bankid");
         while (statement.next())
         {
-            const int n = bankIds.size();
+            const int n = newBankIds.size();
             const auto bankId = statement.getInt64 (0);
             if (statement.getInt64 (1) != n && writable)
                 renumbered[bankId] = n;
@@ -411,24 +412,21 @@ bool PresetManager::reload()
             }
             bank.presetIds.insertMultiple (0, 0, numSlots);
 
-            banks[bankId] = std::move (bank);
-            bankIds.add (bankId);
+            newBanks[bankId] = std::move (bank);
+            newBankIds.add (bankId);
         }
         if (statement.hasFailed())
             return false;
     }
-
-    for (const auto& [bankId, index] : renumbered)
-        updateBankIndex (bankId, index);
 
     {
         SqlStatement statement (database, "SELECT presetid, bankid, presetindex, name, contentid, flag FROM presets");
         while (statement.next())
         {
             const auto presetId = statement.getInt64 (0);
-            const auto bank = banks.find (statement.getInt64 (1));
+            const auto bank = newBanks.find (statement.getInt64 (1));
             const auto index = statement.getInt64 (2);
-            if (bank == banks.end() || index < 0 || index >= bank->second.presetIds.size())
+            if (bank == newBanks.end() || index < 0 || index >= bank->second.presetIds.size())
                 continue;
 
             Preset preset;
@@ -438,14 +436,21 @@ bool PresetManager::reload()
                 preset.name = statement.getText (3);
                 preset.flag = statement.getInt (5);
             }
-            presets[presetId] = preset;
+            newPresets[presetId] = preset;
             bank->second.presetIds.set ((int) index, presetId);
         }
         if (statement.hasFailed())
             return false;
     }
 
-    updateAllowedBanks (true);
+    banks = std::move (newBanks);
+    presets = std::move (newPresets);
+    bankIds.swapWith (newBankIds);
+
+    for (const auto& [bankId, index] : renumbered)
+        updateBankIndex (bankId, index);
+
+    updateAllowedBanks (notify);
     return true;
 }
 
@@ -645,8 +650,10 @@ bool PresetManager::runTransaction (const std::function<bool()>& statements, boo
     }
 
     // After a rollback the model is rebuilt from what the file really holds.
-    if (reloadAfter || ! committed)
-        reload();
+    if (committed && reloadAfter)
+        reload (true);
+    else if (! committed)
+        reload (false);
     return committed;
 }
 

@@ -212,7 +212,8 @@ private:
     // Everything below runs with the write lock held.
     void internalClose();
     bool validateSlots();
-    bool reload();
+    /** Rebuilds the model from the file; on failure the previous model stays. */
+    bool reload (bool notify = true);
     bool updateAllowedBanks (bool notify);
     bool writeUserVersion (int versionCode);
     bool hasColumn (const char* selectStatement) const;
@@ -222,7 +223,8 @@ private:
     const Bank* findBank (int bankIndex) const;
     const Preset* findPresetAt (int bankIndex, int presetIndex) const;
 
-    /** Runs the statements in one transaction; rolls back and reloads when any fails, else reloads when asked. */
+    /** Runs the statements in one transaction; rolls back and reloads (telling nobody) when any fails, else reloads
+        when asked. */
     bool runTransaction (const std::function<bool()>& statements, bool reloadAfter);
     void broadcast (const juce::String& actionId, std::initializer_list<int> arguments);
 
