@@ -186,7 +186,6 @@ void PresetManager::setAllowConditionEvaluator (std::unique_ptr<AllowConditionEv
         updateAllowedBanks (true);
 }
 
-//==============================================================================
 bool PresetManager::open (bool openWritable, bool notify)
 {
     const juce::ScopedWriteLock sl (lock);
@@ -473,7 +472,6 @@ bool PresetManager::updateAllowedBanks (bool notify)
     return changed;
 }
 
-//==============================================================================
 const PresetManager::Bank* PresetManager::findBank (int bankIndex) const
 {
     if (database == nullptr || ! isValidIndex (bankIndex, bankIds.size()))
@@ -640,7 +638,6 @@ bool PresetManager::readPresetContent (juce::int64 presetId, juce::MemoryBlock& 
     return true;
 }
 
-//==============================================================================
 bool PresetManager::runTransaction (const std::function<bool()>& statements, bool reloadAfter)
 {
     bool committed = false;
@@ -1062,7 +1059,6 @@ bool PresetManager::storePreset (bool insert, int bankIndex, int presetIndex, co
                   : replacePreset (bankIndex, presetIndex, data.name, data.flag, &data.content, true, notify);
 }
 
-//==============================================================================
 namespace
 {
 /** Optional inclusive bounds, as SQL NULL when absent, for the constant shift statements. */
