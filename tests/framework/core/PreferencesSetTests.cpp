@@ -132,13 +132,13 @@ TEST_F (PreferencesSetTest, SaveArgumentChoosesMemoryImmediateOrDelayedWriting)
     EXPECT_TRUE (set->setValue (scale, 150, 1, false));
     EXPECT_EQ (stored ("userScalePercent"), "150");
 
-    // n > 1: written once, about n - 1 ms later.
+    // n > 1: written once, about n - 1 ms later (JUCE's timers may fire up to 100 ms early).
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    EXPECT_TRUE (set->setValue (scale, 175, 201, false));
-    pumpFor (100);
+    EXPECT_TRUE (set->setValue (scale, 175, 501, false));
+    pumpFor (300);
     EXPECT_EQ (stored ("userScalePercent"), "150");
     ASSERT_TRUE (pumpUntil ([&] { return stored ("userScalePercent") == "175"; }));
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 190.0);
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 390.0);
     file.deleteFile();
     pumpFor (300);
     EXPECT_FALSE (file.exists());
