@@ -2,7 +2,7 @@
 
 #include "dsp/TParameterDescriptor.h"
 #include "framework/core/Effect.h"
-#include "framework/core/Utilities.h"
+#include "framework/core/TextUtilities.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "framework/core/BoolParameter.h"
 #include "framework/core/DiscreteParameter.h"
 #include "framework/core/FloatParameter.h"
-#include "framework/core/Utilities.h"
+#include "framework/core/TextUtilities.h"
 
 Catalog::Catalog()
 {
