@@ -9,8 +9,10 @@ AsapUpdater::~AsapUpdater()
 
 bool AsapUpdater::runsAtOnce() const noexcept
 {
+    // currentThreadHasLockedMessageManager also answers for the message thread itself, and unlike
+    // isThisTheMessageThread it takes no mutex, so the audio thread may ask.
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    if (mm == nullptr || mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager())
+    if (mm == nullptr || mm->currentThreadHasLockedMessageManager())
         return true;
 
     auto* p = processor.load (std::memory_order_acquire);

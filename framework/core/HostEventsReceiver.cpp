@@ -82,10 +82,7 @@ bool HostEventsReceiver::postState (const void* data, int size)
 void HostEventsReceiver::post (HostEvent& event)
 {
     event.aboutToBePosted (delegate.load (std::memory_order_acquire));
-    {
-        const juce::ScopedLock lock (queue.getLock());
-        queue.add (&event);
-    }
+    queue.add (&event); // the array takes its own lock, once
     triggerAsapUpdate();
 }
 

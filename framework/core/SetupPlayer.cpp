@@ -85,7 +85,7 @@ bool SetupPlayer::installPendingSetup (PluginCore* hooks)
     if (installWouldNeedGarbageEntry() && ! garbage.hasFreeEntry())
     {
         // The message thread is the queue's reader and may make room; the audio thread keeps the setup pending.
-        if (! juce::MessageManager::existsAndIsCurrentThread())
+        if (! juce::MessageManager::existsAndIsLockedByCurrentThread())
             return false;
         garbage.collectGarbage();
     }

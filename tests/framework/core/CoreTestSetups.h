@@ -185,12 +185,14 @@ public:
     {
         installed.fetch_add (1);
         installThread.store (juce::Thread::getCurrentThreadId());
+        if (! juce::MessageManager::existsAndIsLockedByCurrentThread())
+            installedOffMessageThread.fetch_add (1);
     }
     void handleMidiMessage (const juce::MidiMessage& m) override { midiTimes.push_back ((int) m.getTimeStamp()); }
 
     TestSetup& setup() { return *static_cast<TestSetup*> (getCurrentSetup()); }
 
-    std::atomic<int> aboutToInstall { 0 }, installed { 0 };
+    std::atomic<int> aboutToInstall { 0 }, installed { 0 }, installedOffMessageThread { 0 };
     std::atomic<juce::Thread::ThreadID> installThread { nullptr };
     std::vector<int> midiTimes;
 };
