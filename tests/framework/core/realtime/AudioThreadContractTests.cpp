@@ -145,3 +145,59 @@ TEST (AudioThreadContract, SteadyStateBlocksNeitherAllocateNorLockNorWait)
         core.setPlayHead (nullptr);
     }
 }
+
+TEST (AudioThreadContract, FullHostEventPoolsRefillWithoutAllocating)
+{
+    TestCore core;
+    core.prepare (44100.0, 64);
+
+    // While this thread (the message thread) does not dispatch, a worker fills the MIDI pool and then some; after
+    // the queue drains it does so again, so storage given back by the first drain would show as allocations.
+    for (int round = 0; round < 2; ++round)
+    {
+        interposer::Counts counts;
+        int dropped = 0;
+        runOnWorker (
+            [&]
+            {
+                juce::AudioBuffer<float> buffer (2, 64);
+                juce::MidiBuffer midi;
+                midi.ensureSize (64);
+                for (int block = 0; block < HostEventsReceiver::midiPoolSize + 50; ++block)
+                {
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 0);
+                    interposer::arm();
+                    core.processBlock (buffer, midi);
+                    const auto c = interposer::disarm();
+                    counts.allocations += c.allocations;
+                    counts.frees += c.frees;
+                    counts.mutexLocks += c.mutexLocks;
+                    dropped += core.getHostEvents().getNumQueued() == HostEventsReceiver::midiPoolSize ? 1 : 0;
+                }
+            });
+        EXPECT_EQ (counts.allocations, 0) << round;
+        EXPECT_EQ (counts.frees, 0) << round;
+        EXPECT_EQ (counts.mutexLocks, HostEventsReceiver::midiPoolSize) << round << ": one queue lock per queued block";
+        EXPECT_EQ (dropped, 51) << round;
+        ASSERT_TRUE (pumpUntil ([&] { return core.getHostEvents().getNumQueued() == 0; }));
+    }
+
+    // State blobs keep their storage: large, then small, then large again into the same pooled events.
+    for (const int size : { 100000, 10, 100000 })
+    {
+        const std::vector<char> blob ((size_t) size, 'x');
+        interposer::Counts counts;
+        runOnWorker (
+            [&]
+            {
+                for (int i = 0; i < HostEventsReceiver::statePoolSize; ++i)
+                {
+                    interposer::arm();
+                    core.setStateInformation (blob.data(), size);
+                    counts.allocations += interposer::disarm().allocations;
+                }
+            });
+        EXPECT_EQ (counts.allocations, 0) << size;
+        ASSERT_TRUE (pumpUntil ([&] { return core.getHostEvents().getNumQueued() == 0; }));
+    }
+}
