@@ -4,6 +4,7 @@
 #include "dsp/TPublicEffect.h"
 #include "framework/core/PluginCore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -135,32 +136,46 @@ int main()
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
 
-    const double throughCore = bench::nanosecondsPerItem (
-        [&]
-        {
-            for (int b = 0; b < blocksPerRun; ++b)
+    const auto throughCoreOnce = [&]
+    {
+        return bench::nanosecondsPerItem (
+            [&]
             {
-                fill (buffer, b);
-                const juce::ScopedLock lock (core.getCallbackLock());
-                core.processBlock (buffer, midi);
-            }
-            bench::keep (buffer.getSample (1, blockSize - 1));
-        },
-        blocksPerRun, runs);
+                for (int b = 0; b < blocksPerRun; ++b)
+                {
+                    fill (buffer, b);
+                    const juce::ScopedLock lock (core.getCallbackLock());
+                    core.processBlock (buffer, midi);
+                }
+                bench::keep (buffer.getSample (1, blockSize - 1));
+            },
+            blocksPerRun, runs);
+    };
 
     CascadeEngine direct;
     direct.prepare (2, 2, sampleRate);
-    const double engineAlone = bench::nanosecondsPerItem (
-        [&]
-        {
-            for (int b = 0; b < blocksPerRun; ++b)
+    const auto engineAloneOnce = [&]
+    {
+        return bench::nanosecondsPerItem (
+            [&]
             {
-                fill (buffer, b);
-                direct.process (buffer.getArrayOfWritePointers(), buffer.getArrayOfReadPointers(), blockSize);
-            }
-            bench::keep (buffer.getSample (1, blockSize - 1));
-        },
-        blocksPerRun, runs);
+                for (int b = 0; b < blocksPerRun; ++b)
+                {
+                    fill (buffer, b);
+                    direct.process (buffer.getArrayOfWritePointers(), buffer.getArrayOfReadPointers(), blockSize);
+                }
+                bench::keep (buffer.getSample (1, blockSize - 1));
+            },
+            blocksPerRun, runs);
+    };
+
+    // The machine is shared: alternate the two measurements and keep each one's best median.
+    double throughCore = 1.0e300, engineAlone = 1.0e300;
+    for (int round = 0; round < 7; ++round)
+    {
+        throughCore = std::min (throughCore, throughCoreOnce());
+        engineAlone = std::min (engineAlone, engineAloneOnce());
+    }
 
     bench::printFigure ("core_process_block_512_stereo", throughCore, "ns/block");
     bench::printFigure ("engine_direct_512_stereo", engineAlone, "ns/block");
