@@ -234,3 +234,49 @@ TEST (SetupPlayer, AFullGarbageQueueKeepsSetupsUntilThereIsRoom)
     EXPECT_EQ (spillover->deleterThread.load(), juce::Thread::getCurrentThreadId());
     EXPECT_NE (spillover->deleterThread.load(), worker);
 }
+
+TEST (AudioThreadCall, ACallThatCannotRunYetIsServedAgainAtALaterBlock)
+{
+    TestCore processor;
+    AudioThreadCall call;
+    std::atomic<int> attempts { 0 };
+    std::atomic<juce::Thread::ThreadID> ranOn { nullptr };
+    call.setFunction (
+        [&]
+        {
+            ranOn = juce::Thread::getCurrentThreadId();
+            return ++attempts >= 3;
+        });
+
+    std::atomic<bool> stop { false };
+    juce::Thread::ThreadID audio = nullptr;
+    struct Blocks : juce::Thread
+    {
+        explicit Blocks (std::function<void()> f)
+            : juce::Thread ("blocks")
+            , body (std::move (f))
+        {
+        }
+        void run() override { body(); }
+        std::function<void()> body;
+    } blocks (
+        [&]
+        {
+            audio = juce::Thread::getCurrentThreadId();
+            while (! stop)
+            {
+                {
+                    const juce::ScopedLock lock (processor.getCallbackLock());
+                    call.serve (processor, true);
+                }
+                juce::Thread::sleep (1);
+            }
+        });
+    blocks.startThread();
+    call.requestAndWait (processor);
+    stop = true;
+    blocks.stopThread (2000);
+
+    EXPECT_EQ (attempts.load(), 3);
+    EXPECT_EQ (ranOn.load(), audio);
+}
