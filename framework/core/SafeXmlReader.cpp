@@ -93,7 +93,7 @@ int measureDepth (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text, juce::String* error)
 {
-    if (text.getNumBytesAsUTF8() > maximumTextBytes)
+    if (text.getCharPointer().sizeInBytes() > maximumTextBytes + 1)
         return refuse (error, "The document is too large");
 
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <unistd.h>
+
 namespace
 {
 using Mode = vx::PluginStateMode;
@@ -142,20 +145,35 @@ TEST (SafeXmlReader, RefusesHostileDocuments)
                                     "<setup a=\"&lol2;\"/>";
     const juce::String externalEntity = "<!DOCTYPE s [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><setup a=\"&x;\"/>";
 
-    juce::String deep;
-    for (int i = 0; i < 100000; ++i)
-        deep << "<a>";
+    const auto deep = juce::String::repeatedString ("<a>", 100000);
 
-    juce::String huge = "<setup text=\"";
-    huge << juce::String::repeatedString ("x", 50 * 1024 * 1024) << "\"/>";
-
-    const juce::String* hostile[] = { &entityBomb, &externalEntity, &deep, &huge };
+    const juce::String* hostile[] = { &entityBomb, &externalEntity, &deep };
     for (const auto* text : hostile)
     {
         juce::String error;
         EXPECT_EQ (vx::SafeXmlReader::parse (*text, &error), nullptr);
         EXPECT_TRUE (error.isNotEmpty());
     }
+
+    // 50 MB of text, as a stored state and as a file: refused by its size before any text is built.
+    juce::MemoryBlock huge (50 * 1024 * 1024, false);
+    std::memset (huge.getData(), 'x', huge.getSize());
+    const char start[] = "<setup text=\"";
+    huge.copyFrom (start, 0, sizeof (start) - 1);
+    juce::MemoryBlock packed;
+    juce::MemoryOutputStream header (packed, false);
+    header.writeInt (0x21324356);
+    header.writeInt (static_cast<int> (huge.getSize()));
+    header.flush();
+    packed.append (huge.getData(), huge.getSize());
+    EXPECT_EQ (vx::SafeXmlReader::parseBinaryState (packed.getData(), packed.getSize()), nullptr);
+
+    juce::TemporaryFile file;
+    ASSERT_TRUE (file.getFile().create());
+    ASSERT_EQ (truncate (file.getFile().getFullPathName().toRawUTF8(), static_cast<off_t> (huge.getSize())), 0);
+    juce::String fileError;
+    EXPECT_EQ (vx::SafeXmlReader::parseFile (file.getFile(), &fileError), nullptr);
+    EXPECT_EQ (fileError, "The document is too large");
 
     juce::String error;
     auto fine = vx::SafeXmlReader::parse ("<setup><!-- <a><b> --><scribbles/><effect id=\"x>\"/></setup>", &error);
