@@ -145,7 +145,7 @@ bool PluginResources::initialise()
         }
     }
 
-    stuffRepository = std::make_unique<StuffRepository>();
+    stuffRepository = std::make_unique<StuffRepository> (settings.archiveKey);
     if (! fillStuffRepository (*stuffRepository))
     {
         stuffRepository.reset();

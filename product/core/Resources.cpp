@@ -4,14 +4,15 @@
 #include "framework/core/StuffRepository.h"
 #include "product/core/Catalog.h"
 #include "product/core/KestPreferenceIds.h"
-#include "product/core/ResourceArchiveSettings.h"
+#include "assets/ArchiveKey.h"
+#include "assets/ResourceArchiveDigest.h"
 
 Resources::Settings Resources::createSettings()
 {
     Settings s;
     s.withPresetsPerBank (0).withRestoreUserDatabaseFromFactory (true);
-    s.archiveKey = kest::getResourceArchiveKey();
-    s.archiveDigest = kest::getResourceArchiveDigest();
+    s.archiveKey = vx::assets::getResourceArchiveKey();
+    s.archiveDigest = vx::assets::resourceArchiveMd5;
     return s;
 }
 
@@ -27,8 +28,8 @@ Resources::Resources (const Settings& s)
 
 bool Resources::fillStuffRepository (vx::StuffRepository& repository)
 {
-    const auto archive = getSystemFolder().getChildFile ("box_main.bin");
-    if (repository.loadEncryptedArchive (archive, getSettings().archiveKey, getSettings().archiveDigest))
+    const auto archive = getSystemFolder().getChildFile (vx::assets::resourceArchiveFileName);
+    if (repository.loadEncryptedArchive (archive, getSettings().archiveDigest))
         return true;
 
     setInitialisationError ("unable to load: " + archive.getFullPathName());
