@@ -4,7 +4,8 @@
 #include "framework/core/PreferencesSet.h"
 #include "framework/core/StuffRepository.h"
 #include "framework/core/TextUtilities.h"
-#include "framework/core/Utilities.h"
+#include "framework/core/FolderUtilities.h"
+#include "framework/core/SafeXmlReader.h"
 #include "framework/presets/PresetManager.h"
 
 #include "framework/core/BuildInfo.h"
@@ -155,12 +156,7 @@ bool PluginResources::initialise()
     extendStuffRepository (*stuffRepository);
 
     preferences = std::make_unique<PreferencesSet>();
-    preferences->addPreference (PreferenceIds::confirmOverwritingPreset, "confirmOverwritingPreset", true, false);
-    preferences->addPreference (PreferenceIds::confirmLosingChanges, "confirmLosingChanges", true, false);
-    preferences->addPreference (PreferenceIds::lastDialogDirectory, "lastDialogDirectory",
-                                juce::File::getSpecialLocation (juce::File::userDesktopDirectory).getFullPathName(),
-                                false);
-    preferences->addPreference (PreferenceIds::showTooltips, "showTooltips", true, false);
+    PreferenceIds::addTo (*preferences);
     addPreferences (*preferences);
     const auto preferencesFile = userFolder.getChildFile ("preferences.xml");
     preferences->setFile (&preferencesFile);

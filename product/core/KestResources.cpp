@@ -17,8 +17,5 @@ KestResources::~KestResources()
 
 void KestResources::addPreferences (vx::PreferencesSet& set)
 {
-    set.addPreference (KestPreferenceIds::showScribbles, "showScribbles", true, false);
-    set.addPreference (KestPreferenceIds::userScalePercent, "userScalePercent", 100, false);
-    set.addPreference (KestPreferenceIds::importExportDirectory, "importExportDirectory",
-                       juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName(), false);
+    KestPreferenceIds::addFamilyPreferencesTo (set);
 }

@@ -39,7 +39,7 @@ bool Resources::fillStuffRepository (vx::StuffRepository& repository)
 void Resources::addPreferences (vx::PreferencesSet& set)
 {
     KestResources::addPreferences (set);
-    set.addPreference (KestPreferenceIds::oversamplingEnable, "oversamplingEnable", false, false);
+    KestPreferenceIds::addProductPreferencesTo (set);
 }
 
 std::unique_ptr<vx::PluginCatalog> Resources::createCatalog()

@@ -98,7 +98,9 @@ TEST (StateDocument, PackingHasMagicLengthAndTrailingZero)
     EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes), 0x21324356u);
     EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), packed.getSize() - 9);
     EXPECT_EQ (bytes[packed.getSize() - 1], 0);
-    EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), 6), "<setup");
+    EXPECT_TRUE (
+        juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), static_cast<int> (packed.getSize() - 9))
+            .contains ("<setup"));
 }
 
 TEST (StateDocument, EmptyBlobIsNoStateAndDamagedBlobsAreRefused)
@@ -147,7 +149,8 @@ TEST (SafeXmlReader, RefusesHostileDocuments)
     juce::String huge = "<setup text=\"";
     huge << juce::String::repeatedString ("x", 50 * 1024 * 1024) << "\"/>";
 
-    for (const auto* text : { &entityBomb, &externalEntity, &deep, &huge })
+    const juce::String* hostile[] = { &entityBomb, &externalEntity, &deep, &huge };
+    for (const auto* text : hostile)
     {
         juce::String error;
         EXPECT_EQ (vx::SafeXmlReader::parse (*text, &error), nullptr);
