@@ -29,6 +29,8 @@ GeneratorRun runGenerator (const juce::File& sources, const juce::File& folder, 
         return { 127, "cannot start the generator" };
 
     auto output = child.readAllProcessOutput();
+    // The output can end before the process does, and the exit code reads 0 until it has.
+    child.waitForProcessToFinish (60000);
     return { child.getExitCode(), output };
 }
 

@@ -356,6 +356,7 @@ TEST (StuffRepositoryDisplay, NoDisplayIsNoFault)
     ASSERT_TRUE (child.start (juce::StringArray { "/usr/bin/env", "-u", "DISPLAY", self,
                                                   "--gtest_filter=StuffRepositoryDisplay.ReadsAsOneWithoutADisplay" }));
     const auto output = child.readAllProcessOutput();
+    child.waitForProcessToFinish (60000);
     EXPECT_EQ (child.getExitCode(), 0u) << output;
     EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
     EXPECT_FALSE (output.contains ("[  SKIPPED ]")) << output;
