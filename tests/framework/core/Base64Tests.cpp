@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 juce::MemoryBlock bytesOf (std::initializer_list<int> values)
@@ -18,6 +20,13 @@ juce::MemoryBlock bytesOf (std::initializer_list<int> values)
 juce::MemoryBlock bytesOf (const char* text)
 {
     return juce::MemoryBlock (text, strlen (text));
+}
+
+// juce::MemoryBlock's operator== hands memcmp null pointers for empty blocks, which UBSan rejects.
+std::vector<uint8_t> contentOf (const juce::MemoryBlock& block)
+{
+    const auto* begin = static_cast<const uint8_t*> (block.getData());
+    return block.isEmpty() ? std::vector<uint8_t>() : std::vector<uint8_t> (begin, begin + block.getSize());
 }
 } // namespace
 
@@ -53,7 +62,7 @@ TEST (Base64, DecodesUpToPaddingAndPartialGroups)
     {
         juce::MemoryBlock out = bytesOf ("left over");
         EXPECT_TRUE (vx::base64Decode (out, c.text)) << c.text;
-        EXPECT_EQ (out, c.expected) << c.text;
+        EXPECT_EQ (contentOf (out), contentOf (c.expected)) << c.text;
     }
 }
 
@@ -91,6 +100,6 @@ TEST (Base64, EveryByteAndLengthRoundTrips)
         const auto text = vx::base64Encode (data);
         EXPECT_EQ (text.length(), (length + 2) / 3 * 4);
         EXPECT_EQ (text, juce::Base64::toBase64 (data.getData(), data.getSize()));
-        EXPECT_EQ (vx::base64Decode (text), data) << length;
+        EXPECT_EQ (contentOf (vx::base64Decode (text)), contentOf (data)) << length;
     }
 }

@@ -10,7 +10,7 @@ class ScratchFolder
 public:
     ScratchFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("kest-test-", "", false))
+                      .getChildFile ("kest-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }

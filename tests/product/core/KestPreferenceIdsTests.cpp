@@ -23,8 +23,8 @@ juce::String quoted (juce::File::SpecialLocationType location)
 
 TEST (KestPreferences, FirstLoadAndSaveWritesEveryEntryAsJson)
 {
-    const auto folder =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kest-test-", "", false);
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("kest-test-" + juce::Uuid().toString());
     ASSERT_TRUE (folder.createDirectory());
     const auto file = folder.getChildFile ("preferences.xml");
     {
