@@ -1,5 +1,11 @@
 #include "dsp/TBiquadSection.h"
 
+#include "dsp/BiquadraticFilter.h"
+#include "dsp/CorrectionTables.h"
+#include "dsp/PrototypeAnalysis.h"
+#include "dsp/SecondOrderCorrectors.h"
+
+#include <algorithm>
 #include <cmath>
 
 void TBiquadSection::process (TAudioBlock& block) noexcept
@@ -76,4 +82,82 @@ void TBiquadSection::designPeak (float gainDb, float frequency, float q) noexcep
     const bool boost = gainDb > 0.0f;
 
     designDouble (1.0, boost ? A * wq : wq, w * w, 1.0, boost ? wq : A * wq, w * w);
+}
+
+namespace
+{
+// The bilinear transform with K = 2·rate, normalised by the denominator's constant term; false when a
+// coefficient is not finite or the denominator is not stable.
+bool transform (double rate, const double* num, const double* den, float* out) noexcept
+{
+    const double K = 2.0 * rate, K2 = K * K;
+    const double n0 = num[2] * K2 + num[1] * K + num[0];
+    const double n1 = 2.0 * num[0] - 2.0 * num[2] * K2;
+    const double n2 = num[2] * K2 - num[1] * K + num[0];
+    const double d0 = den[2] * K2 + den[1] * K + den[0];
+    const double d1 = 2.0 * den[0] - 2.0 * den[2] * K2;
+    const double d2 = den[2] * K2 - den[1] * K + den[0];
+
+    out[0] = static_cast<float> (n0 / d0);
+    out[1] = static_cast<float> (n1 / d0);
+    out[2] = static_cast<float> (n2 / d0);
+    out[3] = static_cast<float> (-(d1 / d0));
+    out[4] = static_cast<float> (-(d2 / d0));
+
+    for (int i = 0; i < 5; ++i)
+        if (! std::isfinite (out[i]))
+            return false;
+
+    // 1 − na1·z⁻¹ − na2·z⁻² has both roots inside the unit circle.
+    return std::fabs (out[4]) < 1.0f && std::fabs (out[3]) < 1.0f - out[4];
+}
+
+bool correct (PrototypeKind kind, double rate, BiquadraticFilter& filter)
+{
+    const CorrectionTables& t = CorrectionTables::get();
+    switch (kind)
+    {
+        case PrototypeKind::highPass:
+            return correctHighPass (rate, t.highPass, filter);
+        case PrototypeKind::lowPass:
+            return correctLowPass (rate, t.lowPass, filter);
+        case PrototypeKind::notch:
+            return correctNotch (rate, t.notch, filter);
+        case PrototypeKind::bandPass:
+            return correctBandPass (rate, t.bandPass, filter);
+        case PrototypeKind::firstOrderNumerator:
+            return correctFirstOrderNumerator (rate, t.firstOrderNumerator, filter);
+        case PrototypeKind::noConstantTerm:
+            return correctNoConstantTerm (rate, t.noConstantTerm, filter);
+        case PrototypeKind::full:
+            return correctFull (rate, t.full, filter);
+        case PrototypeKind::none:
+            break;
+    }
+    return false;
+}
+} // namespace
+
+void TBiquadSection::designCorrected (float rate, float n2, float n1, float n0, float d2, float d1, float d0) noexcept
+{
+    const double r = rate;
+    const double num[3] = { n0, n1, n2 };
+    const double den[3] = { d0, d1, d2 };
+
+    BiquadraticFilter filter;
+    std::copy (num, num + 3, filter.analogNumerator.get());
+    std::copy (den, den + 3, filter.analogDenominator.get());
+
+    const PrototypeKind kind = classifyPrototype (num[2], num[1], num[0]);
+    float c[5];
+    const bool corrected = kind != PrototypeKind::none && den[0] > 0.0 && correct (kind, r, filter) &&
+                           transform (r, filter.analogNumerator.get(), filter.analogDenominator.get(), c);
+    if (! corrected)
+        transform (r, num, den, c);
+
+    b0 = c[0];
+    b1 = c[1];
+    b2 = c[2];
+    na1 = c[3];
+    na2 = c[4];
 }

@@ -37,4 +37,11 @@ struct TBiquadSection
 
     /** The generic design in double precision, for callers that already hold double coefficients. */
     void designDouble (double a, double b, double c, double d, double e, double f) noexcept;
+
+    /** H(s) = (n2·s² + n1·s + n0)/(d2·s² + d1·s + d0) at rate, with the measured correction of the prototype's
+        kind applied before the bilinear transform. Where the correction cannot give a usable section (d0 ≤ 0, or a
+        non-finite coefficient, a factor ≤ 0 or an unstable denominator, as extrapolation far outside the tables
+        can give) the plain bilinear design of the same prototype is used instead. Leaves the state and the
+        sampleRate field untouched; allocates, so it never runs on the audio thread. */
+    void designCorrected (float rate, float n2, float n1, float n0, float d2, float d1, float d0) noexcept;
 };

@@ -1,0 +1,22 @@
+#include "dsp/CorrectionTable3D.h"
+
+void CorrectionTable3D::borrow (const double* uAxis, int uCount, const double* gAxis, int gCount, const double* vAxis,
+                                int vCount, const double* values)
+{
+    planes = std::make_unique<CorrectionTable2D[]> (static_cast<size_t> (uCount));
+    for (int i = 0; i < uCount; ++i)
+        planes[static_cast<size_t> (i)].borrow (gAxis, gCount, vAxis, vCount,
+                                                values + static_cast<ptrdiff_t> (i) * gCount * vCount);
+    axis = uAxis;
+    count = uCount;
+}
+
+double lookup3D (double u, double g, double v, const CorrectionTable3D& table) noexcept
+{
+    if (table.count < 2)
+        return table.count == 1 ? lookup2D (g, v, table.planes[0]) : 0.0;
+
+    const int lo = locateOnAxis (table.axis, table.count, u);
+    return interpolateOnAxis (table.axis, lo, u, lookup2D (g, v, table.planes[static_cast<size_t> (lo)]),
+                              lookup2D (g, v, table.planes[static_cast<size_t> (lo + 1)]));
+}
