@@ -2,6 +2,7 @@
 #include "dsp/TBiquadSection.h"
 #include "dsp/TFirstOrderSection.h"
 #include "dsp/THalfBandOversampler.h"
+#include "dsp/TPublicEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -56,18 +57,28 @@ TEST (TAudioBlock, SamplesAreAlignedAndOperationsTouchAllThirtyTwo)
         EXPECT_EQ (y[i], 4.5f);
 }
 
-// Must run before anything else in this binary draws noise: the seed is process-wide and starts at 1.
+// The anti-denormal block is built during static initialisation from the first 32 noise values of the process.
+// Must run before anything else in this binary draws noise: the seed is process-wide.
 TEST (TAudioBlock, NoiseStartsFromSeedOneWithTheKnownValues)
 {
-    ASSERT_EQ (TAudioBlock::getNoiseSeed(), 1u);
+    const auto& first = TPublicEffect::getAntiDenormalNoise();
+    EXPECT_FLOAT_EQ (first[0] / 1.0e-10f, -0.9445197f);
+    EXPECT_FLOAT_EQ (first[1] / 1.0e-10f, -0.2970348f);
+    EXPECT_FLOAT_EQ (first[2] / 1.0e-10f, 0.2346060f);
+    EXPECT_FLOAT_EQ (first[3] / 1.0e-10f, -0.8618644f);
+
+    // Those were the only draws so far, and the next fill continues the same sequence.
+    std::uint32_t seed = 1;
+    for (int i = 0; i < 32; ++i)
+        seed = seed * 1103515245u + 12345u;
+    ASSERT_EQ (TAudioBlock::getNoiseSeed(), seed);
+
     TAudioBlock b;
     b.fill (TAudioBlock::fillNoise);
-    EXPECT_FLOAT_EQ (b[0], -0.9445197f);
-    EXPECT_FLOAT_EQ (b[1], -0.2970348f);
-    EXPECT_FLOAT_EQ (b[2], 0.2346060f);
-    EXPECT_FLOAT_EQ (b[3], -0.8618644f);
     for (int i = 0; i < 32; ++i)
     {
+        seed = seed * 1103515245u + 12345u;
+        EXPECT_EQ (b[i], static_cast<float> (seed & 0x3fffffffu) * (1.0f / 536870912.0f) - 1.0f);
         EXPECT_GE (b[i], -1.0f);
         EXPECT_LT (b[i], 1.0f);
     }
