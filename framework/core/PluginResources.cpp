@@ -1,11 +1,11 @@
 #include "framework/core/PluginResources.h"
 
+#include "framework/core/FolderUtilities.h"
 #include "framework/core/PreferenceIds.h"
 #include "framework/core/PreferencesSet.h"
+#include "framework/core/SafeXmlReader.h"
 #include "framework/core/StuffRepository.h"
 #include "framework/core/TextUtilities.h"
-#include "framework/core/FolderUtilities.h"
-#include "framework/core/SafeXmlReader.h"
 #include "framework/presets/PresetManager.h"
 
 #include "framework/core/BuildInfo.h"
@@ -32,11 +32,12 @@ juce::File fromEnvironment (const char* name, const juce::File& fallback)
 } // namespace
 
 PluginResources::Settings::Settings()
-    : dataRoot (fromEnvironment ("KEST_DATA_ROOT",
-                                 juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)))
-    , systemRoot (fromEnvironment (
-          "KEST_SYSTEM_ROOT",
-          juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getSiblingFile ("share")))
+    : dataRoot (
+          fromEnvironment ("KEST_DATA_ROOT", juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)))
+    , systemRoot (
+          fromEnvironment ("KEST_SYSTEM_ROOT", juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                                   .getParentDirectory()
+                                                   .getSiblingFile ("share")))
 {
 }
 
@@ -127,8 +128,8 @@ bool PluginResources::initialise()
 
     const auto systemFolder = getSystemFolder();
     if (! systemFolder.isDirectory())
-        return fail ("Unable to access this folder:\n" + systemFolder.getFullPathName()
-                     + "\nRepeat installation to fix the problem");
+        return fail ("Unable to access this folder:\n" + systemFolder.getFullPathName() +
+                     "\nRepeat installation to fix the problem");
 
     if (settings.checkInstallation)
     {
@@ -140,9 +141,9 @@ bool PluginResources::initialise()
         if (installed != thisVersion)
         {
             const auto later = compareVersionStrings (thisVersion, installed) > 0 ? thisVersion : installed;
-            return fail ("Kest Arvel cannot be loaded because this is version " + thisVersion
-                         + ", while the latest version installed on your system is " + installed
-                         + ".\n\nRun the Kest Arvel " + later + " installer to fix the problem.");
+            return fail ("Kest Arvel cannot be loaded because this is version " + thisVersion +
+                         ", while the latest version installed on your system is " + installed +
+                         ".\n\nRun the Kest Arvel " + later + " installer to fix the problem.");
         }
     }
 

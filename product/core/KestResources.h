@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/core/LambdaThread.h"
+#include "framework/core/LambdaThreadLauncher.h"
 #include "framework/core/PluginResources.h"
 
 /** The product family's resources: its preferences and the thread launcher the editor runs the update check on. */

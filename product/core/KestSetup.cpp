@@ -25,7 +25,7 @@ void KestSetup::prepare (int numInputChannels, int numOutputChannels, float rate
 
 void KestSetup::setNumSideChainChannels (int numChannels)
 {
-    engine->numSideInputs = juce::jlimit (0, 2, numChannels);
+    engine->setNumSideInputs (juce::jlimit (0, 2, numChannels));
 }
 
 void KestSetup::setTempo (float newBpm)
@@ -51,7 +51,7 @@ float KestSetup::setParameter (const vx::ParameterKey&, int engineIndex, float v
 
 void KestSetup::auxiliaryHook()
 {
-    engine->auxiliaryHook();
+    engine->auxiliaryHook (0, nullptr);
 }
 
 int KestSetup::takeScribbleId()

@@ -1,11 +1,11 @@
 #include "product/core/Resources.h"
 
+#include "assets/ArchiveKey.h"
+#include "assets/ResourceArchiveDigest.h"
 #include "framework/core/PreferencesSet.h"
 #include "framework/core/StuffRepository.h"
 #include "product/core/Catalog.h"
 #include "product/core/KestPreferenceIds.h"
-#include "assets/ArchiveKey.h"
-#include "assets/ResourceArchiveDigest.h"
 
 Resources::Settings Resources::createSettings()
 {

@@ -19,7 +19,9 @@ const vx::PluginCatalog& catalogOfResources()
     auto* resources = vx::PluginResources::getInstance();
     jassert (resources != nullptr && resources->getCatalog() != nullptr);
     static const Catalog fallback;
-    return resources != nullptr && resources->getCatalog() != nullptr ? *resources->getCatalog() : fallback;
+    if (resources != nullptr && resources->getCatalog() != nullptr)
+        return *resources->getCatalog();
+    return fallback;
 }
 
 vx::PreferencesSet* preferencesOfResources()

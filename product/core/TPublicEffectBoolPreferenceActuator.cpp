@@ -12,6 +12,6 @@ TPublicEffectBoolPreferenceActuator::TPublicEffectBoolPreferenceActuator (vx::Pr
 
 void TPublicEffectBoolPreferenceActuator::applyPreferenceValue()
 {
-    const bool on = static_cast<bool> (getSet().getValue (getPreferenceId()));
+    const bool on = static_cast<bool> (set.getValue (preferenceId));
     effect.setParameterNormalised (parameterIndex, false, on ? 1.0f : 0.0f);
 }

@@ -44,8 +44,8 @@ struct Installation
 juce::String versionMessage (const juce::String& installed, const juce::String& toRun)
 {
     return "Kest Arvel cannot be loaded because this is version 1.2.5, while the latest version installed on your "
-           "system is "
-           + installed + ".\n\nRun the Kest Arvel " + toRun + " installer to fix the problem.";
+           "system is " +
+           installed + ".\n\nRun the Kest Arvel " + toRun + " installer to fix the problem.";
 }
 } // namespace
 
@@ -61,18 +61,18 @@ TEST (Resources, StartUpChecksFailWithTheirMessageInOrder)
     const juce::String corrupted = "Installation seems to be corrupted.\nRe-run the installer to fix the problem.";
     const Case cases[] = {
         { "a file where the user folder belongs",
-          [] (Installation& i) {
+          [] (Installation& i)
+          {
               i.userFolder.getParentDirectory().createDirectory();
               i.userFolder.replaceWithText ("in the way");
           },
-          [] (const Installation& i) {
-              return "Unable to create or access this folder:\n" + i.userFolder.getFullPathName();
-          } },
-        { "no system folder",
-          [] (Installation& i) { i.systemFolder.deleteRecursively(); },
-          [] (const Installation& i) {
-              return "Unable to access this folder:\n" + i.systemFolder.getFullPathName()
-                     + "\nRepeat installation to fix the problem";
+          [] (const Installation& i)
+          { return "Unable to create or access this folder:\n" + i.userFolder.getFullPathName(); } },
+        { "no system folder", [] (Installation& i) { i.systemFolder.deleteRecursively(); },
+          [] (const Installation& i)
+          {
+              return "Unable to access this folder:\n" + i.systemFolder.getFullPathName() +
+                     "\nRepeat installation to fix the problem";
           } },
         { "no installation file",
           [] (Installation& i) { i.systemFolder.getChildFile ("installation-info.xml").deleteFile(); },
@@ -86,22 +86,20 @@ TEST (Resources, StartUpChecksFailWithTheirMessageInOrder)
           [] (const Installation&) { return versionMessage ("1.2.4", "1.2.5"); } },
         { "a version equal only as a number", [] (Installation& i) { i.writeInstalledVersion ("1.2.5.0"); },
           [] (const Installation&) { return versionMessage ("1.2.5.0", "1.2.5.0"); } },
-        { "no resource archive",
-          [] (Installation& i) { i.systemFolder.getChildFile ("box_main.bin").deleteFile(); },
-          [] (const Installation& i) {
-              return "unable to load: " + i.systemFolder.getChildFile ("box_main.bin").getFullPathName();
-          } },
+        { "no resource archive", [] (Installation& i) { i.systemFolder.getChildFile ("box_main.bin").deleteFile(); },
+          [] (const Installation& i)
+          { return "unable to load: " + i.systemFolder.getChildFile ("box_main.bin").getFullPathName(); } },
         { "a damaged resource archive",
-          [] (Installation& i) {
+          [] (Installation& i)
+          {
               juce::MemoryBlock bytes;
               auto archive = i.systemFolder.getChildFile ("box_main.bin");
               archive.loadFileAsData (bytes);
               bytes[100] = static_cast<char> (bytes[100] ^ 1);
               archive.replaceWithData (bytes.getData(), bytes.getSize());
           },
-          [] (const Installation& i) {
-              return "unable to load: " + i.systemFolder.getChildFile ("box_main.bin").getFullPathName();
-          } },
+          [] (const Installation& i)
+          { return "unable to load: " + i.systemFolder.getChildFile ("box_main.bin").getFullPathName(); } },
     };
 
     for (const auto& c : cases)

@@ -93,7 +93,7 @@ TEST (Setup, AFreshSetupPushesEveryParameterWithItsEngineIndex)
 TEST (Setup, PowerGoesToTheWrapperAndOversamplingFollowsItsPreference)
 {
     SetupFixture f;
-    Setup setup (f.catalog, &f.preferences);
+    ::Setup setup (f.catalog, &f.preferences);
 
     EXPECT_EQ (setup.setParameter ({ 0, "power" }, 10000, 0.4f), 0.0f);
     EXPECT_EQ (setup.setParameter ({ 0, "power" }, 10000, 0.5f), 1.0f);
@@ -106,14 +106,14 @@ TEST (Setup, PowerGoesToTheWrapperAndOversamplingFollowsItsPreference)
 
     // A setup built while the preference is on starts oversampled.
     f.preferences.setValue (KestPreferenceIds::oversamplingEnable, true, 0, true);
-    Setup later (f.catalog, &f.preferences);
+    ::Setup later (f.catalog, &f.preferences);
     EXPECT_EQ (later.getLatencySamples (512), 3);
 }
 
 TEST (Setup, StateRoundTripKeepsParametersTempoAndScribbles)
 {
     SetupFixture f;
-    Setup original (f.catalog, &f.preferences);
+    ::Setup original (f.catalog, &f.preferences);
     original.getParameter ({ 0, "mid_gain" })->setIndex (8);
     original.getParameter ({ 0, "output" })->setUserValue (-3.5f);
     original.getParameter ({ 0, "power" })->setBoolValue (false);
@@ -129,7 +129,7 @@ TEST (Setup, StateRoundTripKeepsParametersTempoAndScribbles)
     std::unique_ptr<juce::XmlElement> document;
     ASSERT_TRUE (vx::StateDocument::unpack (packed.getData(), packed.getSize(), document).wasOk());
 
-    Setup copy (f.catalog, &f.preferences);
+    ::Setup copy (f.catalog, &f.preferences);
     ASSERT_TRUE (copy.restoreFromXml (*document, static_cast<int> (vx::PluginStateMode::session)).wasOk());
     EXPECT_EQ (copy.getParameter ({ 0, "mid_gain" })->getIndex(), 8);
     EXPECT_EQ (copy.getParameter ({ 0, "output" })->getUserValue(), -3.5f);
@@ -143,7 +143,7 @@ TEST (Setup, StateRoundTripKeepsParametersTempoAndScribbles)
     EXPECT_EQ (copy.getNextScribbleId(), 4);
 
     // Loading a preset leaves the power switch as it is.
-    Setup presetTarget (f.catalog, &f.preferences);
+    ::Setup presetTarget (f.catalog, &f.preferences);
     ASSERT_TRUE (presetTarget.restoreFromXml (*document, static_cast<int> (vx::PluginStateMode::preset)).wasOk());
     EXPECT_TRUE (presetTarget.getParameter ({ 0, "power" })->getBoolValue());
     EXPECT_EQ (presetTarget.getParameter ({ 0, "mid_gain" })->getIndex(), 8);
@@ -167,7 +167,7 @@ TEST (Setup, RestoreRefusesForeignDocumentsWithTheirMessages)
     SetupFixture f;
     for (auto& c : cases)
     {
-        Setup setup (f.catalog, &f.preferences);
+        ::Setup setup (f.catalog, &f.preferences);
         const auto result = setup.restoreFromXml (*c.document, 0);
         EXPECT_EQ (result.getErrorMessage(), c.message);
         // The notes are taken whatever follows.
@@ -175,7 +175,7 @@ TEST (Setup, RestoreRefusesForeignDocumentsWithTheirMessages)
         EXPECT_EQ (setup.getScribble (3)->text, "from the document");
     }
 
-    Setup setup (f.catalog, &f.preferences);
+    ::Setup setup (f.catalog, &f.preferences);
     setup.restoreFromXml (*documentWith ("setup", 1, false), 0);
     EXPECT_EQ (setup.getBpm(), 97.0f);
 }
@@ -183,9 +183,10 @@ TEST (Setup, RestoreRefusesForeignDocumentsWithTheirMessages)
 TEST (Setup, ScribbleIdsRisePastEveryIdReadAndNeverOverflow)
 {
     SetupFixture f;
-    Setup setup (f.catalog, &f.preferences);
+    ::Setup setup (f.catalog, &f.preferences);
 
-    auto withIds = [] (std::initializer_list<int> ids) {
+    auto withIds = [] (std::initializer_list<int> ids)
+    {
         auto xml = documentWith ("setup", 1, true);
         auto* list = xml->getChildByName ("scribbles");
         list->deleteAllChildElements();
@@ -211,21 +212,23 @@ TEST (Setup, ScribbleIdsRisePastEveryIdReadAndNeverOverflow)
 TEST (Setup, RestoresWhileAudioRunsOnAnotherThread)
 {
     SetupFixture f;
-    Setup setup (f.catalog, &f.preferences);
-    Setup source (f.catalog, &f.preferences);
+    ::Setup setup (f.catalog, &f.preferences);
+    ::Setup source (f.catalog, &f.preferences);
     source.getParameter ({ 0, "high_gain" })->setIndex (9);
     source.getParameter ({ 0, "input" })->setUserValue (6.0f);
     const auto loud = source.createXml();
     const auto quiet = setup.createXml();
 
     std::atomic<bool> running { true };
-    std::thread audio ([&] {
-        std::vector<float> left (512, 0.1f), right (512, -0.1f);
-        float* outputs[] = { left.data(), right.data() };
-        const float* inputs[] = { left.data(), right.data() };
-        while (running.load())
-            setup.process (outputs, inputs, 512);
-    });
+    std::thread audio (
+        [&]
+        {
+            std::vector<float> left (512, 0.1f), right (512, -0.1f);
+            float* outputs[] = { left.data(), right.data() };
+            const float* inputs[] = { left.data(), right.data() };
+            while (running.load())
+                setup.process (outputs, inputs, 512);
+        });
 
     for (int i = 0; i < 200; ++i)
         setup.restoreFromXml (i % 2 == 0 ? *loud : *quiet, 0);
