@@ -84,6 +84,9 @@ public:
 
     int getRequestedSideChainChannels() const noexcept { return requestedSideChainChannels; }
 
+    /** Whether the side-chain request changed since the last call; called by the setup player. */
+    bool takeSideChainChange() noexcept { return sideChainChanged.exchange (false); }
+
     /** Set when the setup leaves the current slot; read by the setup player. */
     bool retiring = false;
 

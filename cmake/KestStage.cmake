@@ -1,0 +1,3 @@
+# The staged system folder beside the built program; `cmake --install` installs the same tree under the prefix.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/installation-info.xml.in "${KEST_STAGE_SYSTEM_DIR}/installation-info.xml" @ONLY)
+install(DIRECTORY "${KEST_STAGE_DIR}/share/" DESTINATION share)
