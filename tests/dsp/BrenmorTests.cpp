@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <type_traits>
@@ -191,6 +192,9 @@ TEST (Brenmor, SaturationAddsTheBandLimitedSquareAtBothRates)
         const double second = amplitudeAt (out, start, count, 2000.0, fs);
         const double outputPath = 1.122 * std::abs (lowPass (Complex (0, 2 * pi * 2000.0), 4)) *
                                   std::abs (highPass (Complex (0, 2 * pi * 2000.0), 0));
+        std::printf ("saturation, oversampling %s: fundamental %.4f, 2 kHz %.4f before the output gain, %.4f of the "
+                     "fundamental\n",
+                     oversampling ? "on" : "off", fundamental, second / outputPath, second / fundamental);
         EXPECT_NEAR (fundamental, 1.0, 0.01) << "oversampling " << oversampling;
         EXPECT_NEAR (second / outputPath, 0.080, 0.003) << "oversampling " << oversampling;
         EXPECT_NEAR (second / fundamental, 0.080 * 1.122, 0.004) << "oversampling " << oversampling;
