@@ -415,3 +415,34 @@ TEST (Brenmor, SideBySideKernelEqualsThePlainChainSampleForSample)
         pendingReset = false;
     }
 }
+
+TEST (Brenmor, AMonoModelRunsChannelZeroAloneAndExtraChannelsAreLeftAlone)
+{
+    Brenmor stereo, mono, wide;
+    mono.prepare (1, 1, 44100.0f);
+    wide.prepare (3, 3, 44100.0f);
+    std::mt19937 random (4);
+    TAudioBlock inputs[3], stereoOut[2], monoOut[2], wideOut[3];
+
+    for (int block = 0; block < 50; ++block)
+    {
+        if (block == 20)
+            for (auto* model : { &stereo, &mono, &wide })
+                model->setParameter (11, false, 1.0f);
+        for (auto& b : inputs)
+            fillNoise (b, random, 0.5f);
+        monoOut[1].fill (TAudioBlock::fillOne);
+        wideOut[2].fill (TAudioBlock::fillOne);
+
+        stereo.processBlock (stereoOut, inputs);
+        mono.processBlock (monoOut, inputs);
+        wide.processBlock (wideOut, inputs);
+        for (int i = 0; i < 32; ++i)
+        {
+            ASSERT_EQ (monoOut[0][i], stereoOut[0][i]);
+            ASSERT_EQ (monoOut[1][i], 1.0f) << "a mono model writes one output";
+            ASSERT_EQ (wideOut[1][i], stereoOut[1][i]);
+            ASSERT_EQ (wideOut[2][i], 1.0f) << "the model holds two channels";
+        }
+    }
+}
