@@ -270,11 +270,9 @@ TEST (TPublicEffect, FifoFillAndPendingAlwaysAddUpToOneBlock)
         lengths.push_back (n);
 
     TPublicEffect fx (new ProbeEffect());
-    std::vector<float> in (50000, 0.25f), out (50000);
+    std::vector<float> in (50000, 0.25f), outLeft (50000), outRight (50000);
     const float* inputs[] = { in.data(), in.data() };
-    float* outputs[] = { out.data(), out.data() + 0 };
-    std::vector<float> out2 (50000);
-    outputs[1] = out2.data();
+    float* outputs[] = { outLeft.data(), outRight.data() };
 
     for (int n : lengths)
     {
