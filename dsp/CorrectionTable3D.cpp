@@ -1,14 +1,14 @@
 #include "dsp/CorrectionTable3D.h"
 
-void CorrectionTable3D::borrow (const double* uAxis, int uCount, const double* gAxis, int gCount, const double* vAxis,
-                                int vCount, const double* values)
+void CorrectionTable3D::borrow (const double* outerAxis, int outerCount, const double* middleAxis, int middleCount,
+                                const double* innerAxis, int innerCount, const double* values)
 {
-    planes = std::make_unique<CorrectionTable2D[]> (static_cast<size_t> (uCount));
-    for (int i = 0; i < uCount; ++i)
-        planes[static_cast<size_t> (i)].borrow (gAxis, gCount, vAxis, vCount,
-                                                values + static_cast<ptrdiff_t> (i) * gCount * vCount);
-    axis = uAxis;
-    count = uCount;
+    planes = std::make_unique<CorrectionTable2D[]> (static_cast<size_t> (outerCount));
+    for (int i = 0; i < outerCount; ++i)
+        planes[static_cast<size_t> (i)].borrow (middleAxis, middleCount, innerAxis, innerCount,
+                                                values + static_cast<ptrdiff_t> (i) * middleCount * innerCount);
+    axis = outerAxis;
+    count = outerCount;
 }
 
 double lookup3D (double u, double g, double v, const CorrectionTable3D& table) noexcept

@@ -11,7 +11,7 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double dbPerNeper = 10.0 / 2.302585092994046; // 10·log10 of a squared magnitude, from its natural log
 
 // Bounds of the fitted unknowns; a fit that runs into one has left the basin of the minimum it started in.
-constexpr double logBound = 9.210340371976184; // ln 1e4
+constexpr double logBound = 6.907755278982137; // ln 1e3
 constexpr double linearBound = 1.0e4;
 
 // The notch kind has a true zero at 0 dB; without a floor the error at the frequencies next to it swamps the rest.
@@ -139,6 +139,10 @@ public:
     }
 
     double bound (int j) const noexcept { return isLogarithmic (p.kind, j) ? logBound : linearBound; }
+    double divergedBeyond (int j) const noexcept
+    {
+        return isLogarithmic (p.kind, j) ? logBound - 0.6931471805599453 : 0.5 * linearBound;
+    }
 
     void residuals (const double* q, double* r) const noexcept
     {
@@ -359,8 +363,9 @@ Result fit (const Point& p, const Factors& start) noexcept
         quiet = (step < 1.0e-13 || previous - c <= 1.0e-15 * previous) ? quiet + 1 : 0;
     }
 
+    // A fit that ends up near a bound is running away along a degenerate direction rather than settling.
     for (int j = 0; j < n; ++j)
-        if (! std::isfinite (q[j]) || std::fabs (q[j]) >= problem.bound (j) * (1.0 - 1.0e-9))
+        if (! std::isfinite (q[j]) || std::fabs (q[j]) > problem.divergedBeyond (j))
             return failed;
     if (! std::isfinite (c))
         return failed;
