@@ -218,6 +218,8 @@ TEST (BrenmorFidelity, DefaultChainAndMidPeaksHitTheKnownFigures)
     {
         const auto response = linearImpulseResponse (defaults, sampleRate, length);
         const auto at = [&] (double f) { return magnitudeDbAt (response, f, sampleRate); };
+        std::printf ("default chain at %.0f Hz: %+.3f dB at 20 Hz, %+.3f dB at 1 kHz, %+.3f dB at 20 kHz\n",
+                     double (sampleRate), at (20.0), at (1000.0), at (20000.0));
         EXPECT_NEAR (at (20.0), -0.53, 0.02) << sampleRate;
         EXPECT_NEAR (at (1000.0), -0.01, 0.02) << sampleRate;
         EXPECT_NEAR (at (20000.0), -1.6, 0.3) << sampleRate;
@@ -241,6 +243,7 @@ TEST (BrenmorFidelity, DefaultChainAndMidPeaksHitTheKnownFigures)
                 if (std::fabs (double (k) * sampleRate / length / naturalFrequency - 1.0) < 0.5 &&
                     std::fabs (measured[k] - flat[k]) > std::fabs (peak))
                     peak = measured[k] - flat[k];
+            std::printf ("mid gain %d: peak %+.3f dB\n", w.midGain, peak);
             EXPECT_NEAR (peak, boost ? peaks[step] : -peaks[step], 0.02) << "mid gain " << w.midGain;
         }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <type_traits>
@@ -191,6 +192,9 @@ TEST (Brenmor, SaturationAddsTheBandLimitedSquareAtBothRates)
         const double second = amplitudeAt (out, start, count, 2000.0, fs);
         const double outputPath = 1.122 * std::abs (lowPass (Complex (0, 2 * pi * 2000.0), 4)) *
                                   std::abs (highPass (Complex (0, 2 * pi * 2000.0), 0));
+        std::printf ("saturation, oversampling %s: fundamental %.4f, 2 kHz %.4f before the output gain, %.4f of the "
+                     "fundamental\n",
+                     oversampling ? "on" : "off", fundamental, second / outputPath, second / fundamental);
         EXPECT_NEAR (fundamental, 1.0, 0.01) << "oversampling " << oversampling;
         EXPECT_NEAR (second / outputPath, 0.080, 0.003) << "oversampling " << oversampling;
         EXPECT_NEAR (second / fundamental, 0.080 * 1.122, 0.004) << "oversampling " << oversampling;
@@ -409,5 +413,36 @@ TEST (Brenmor, SideBySideKernelEqualsThePlainChainSampleForSample)
                 ASSERT_EQ (outputs[c][i], expected[c][i]) << "block " << block << " channel " << c << " sample " << i;
         }
         pendingReset = false;
+    }
+}
+
+TEST (Brenmor, AMonoModelRunsChannelZeroAloneAndExtraChannelsAreLeftAlone)
+{
+    Brenmor stereo, mono, wide;
+    mono.prepare (1, 1, 44100.0f);
+    wide.prepare (3, 3, 44100.0f);
+    std::mt19937 random (4);
+    TAudioBlock inputs[3], stereoOut[2], monoOut[2], wideOut[3];
+
+    for (int block = 0; block < 50; ++block)
+    {
+        if (block == 20)
+            for (auto* model : { &stereo, &mono, &wide })
+                model->setParameter (11, false, 1.0f);
+        for (auto& b : inputs)
+            fillNoise (b, random, 0.5f);
+        monoOut[1].fill (TAudioBlock::fillOne);
+        wideOut[2].fill (TAudioBlock::fillOne);
+
+        stereo.processBlock (stereoOut, inputs);
+        mono.processBlock (monoOut, inputs);
+        wide.processBlock (wideOut, inputs);
+        for (int i = 0; i < 32; ++i)
+        {
+            ASSERT_EQ (monoOut[0][i], stereoOut[0][i]);
+            ASSERT_EQ (monoOut[1][i], 1.0f) << "a mono model writes one output";
+            ASSERT_EQ (wideOut[1][i], stereoOut[1][i]);
+            ASSERT_EQ (wideOut[2][i], 1.0f) << "the model holds two channels";
+        }
     }
 }
