@@ -1,5 +1,6 @@
 #include "dsp/TPublicEffect.h"
 
+#include "AllocationCounter.h"
 #include "TestEffects.h"
 
 #include <gtest/gtest.h>
@@ -12,97 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-// Counts allocations made while armed; the rest of the binary allocates as usual.
-namespace
-{
-std::atomic<bool> countAllocations { false };
-std::atomic<int> allocations { 0 };
-
-void* allocate (std::size_t size, std::size_t alignment = 0) noexcept
-{
-    if (countAllocations.load())
-        ++allocations;
-    if (size == 0)
-        size = 1;
-    if (alignment > alignof (std::max_align_t))
-        return std::aligned_alloc (alignment, (size + alignment - 1) / alignment * alignment);
-    return std::malloc (size);
-}
-
-void* allocateOrAbort (std::size_t size, std::size_t alignment = 0) noexcept
-{
-    void* p = allocate (size, alignment);
-    if (p == nullptr)
-        std::abort();
-    return p;
-}
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    return allocateOrAbort (size);
-}
-void* operator new[] (std::size_t size)
-{
-    return allocateOrAbort (size);
-}
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate (size);
-}
-void* operator new (std::size_t size, std::align_val_t a)
-{
-    return allocateOrAbort (size, static_cast<std::size_t> (a));
-}
-void* operator new[] (std::size_t size, std::align_val_t a)
-{
-    return allocateOrAbort (size, static_cast<std::size_t> (a));
-}
-void* operator new (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
-{
-    return allocate (size, static_cast<std::size_t> (a));
-}
-void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
-{
-    return allocate (size, static_cast<std::size_t> (a));
-}
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::align_val_t) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, std::align_val_t) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free (p);
-}
 
 namespace
 {
@@ -491,8 +401,7 @@ TEST (TPublicEffect, ProcessingAndControlAllocateNothing)
     const float* inputs[] = { a.data(), b.data() };
     float* outputs[] = { a.data(), b.data() };
 
-    allocations = 0;
-    countAllocations = true;
+    vx::test::AllocationCounter::start();
     fx.process (outputs, inputs, 512);
     fx.setActive (false);
     fx.setActive (true);
@@ -501,16 +410,15 @@ TEST (TPublicEffect, ProcessingAndControlAllocateNothing)
     fx.process (outputs, inputs, 100);
     fx.process (outputs, inputs, 30000);
     const int latency = fx.getLatencySamples (512);
-    countAllocations = false;
+    const int allocations = vx::test::AllocationCounter::stop();
 
-    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (allocations, 0);
     EXPECT_EQ (latency, 35);
 
     // The counter does see allocations when armed.
-    countAllocations = true;
+    vx::test::AllocationCounter::start();
     auto probe = std::make_unique<int> (1);
-    countAllocations = false;
-    EXPECT_EQ (allocations.load(), 1);
+    EXPECT_EQ (vx::test::AllocationCounter::stop(), 1);
 }
 
 TEST (TPublicEffect, SwitchingOnFromAnotherThreadResetsOnTheAudioThread)

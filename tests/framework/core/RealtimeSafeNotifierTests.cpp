@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "MessageLoop.h"
 #include "framework/core/DispatcherThread.h"
 #include "framework/core/RealtimeSafeNotifier.h"
@@ -8,55 +9,6 @@
 #include <cstdlib>
 #include <new>
 #include <thread>
-
-// Counts the allocations of one thread while it is armed; every other allocation of the test binary passes through.
-namespace
-{
-thread_local bool countAllocations = false;
-std::atomic<int> countedAllocations { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (countAllocations)
-        ++countedAllocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    std::abort();
-}
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate (size);
-}
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
 
 namespace
 {
@@ -161,12 +113,10 @@ TEST (RealtimeSafeNotifier, NotifyOffTheMessageThreadDoesNotAllocate)
     onWorker (
         [&]
         {
-            countedAllocations = 0;
-            countAllocations = true;
+            vx::test::AllocationCounter::start();
             for (int i = 0; i < 1000; ++i)
                 notifier.notify();
-            countAllocations = false;
-            counted = countedAllocations.load();
+            counted = vx::test::AllocationCounter::stop();
         });
 
     EXPECT_EQ (counted, 0);
@@ -175,11 +125,9 @@ TEST (RealtimeSafeNotifier, NotifyOffTheMessageThreadDoesNotAllocate)
     onWorker (
         [&]
         {
-            countedAllocations = 0;
-            countAllocations = true;
+            vx::test::AllocationCounter::start();
             auto probe = std::make_unique<int> (1);
-            countAllocations = false;
-            counted = countedAllocations.load();
+            counted = vx::test::AllocationCounter::stop();
         });
     EXPECT_EQ (counted, 1);
 

@@ -1,3 +1,5 @@
+#include "AllocationCounter.h"
+
 #include "dsp/Brenmor.h"
 
 #include <gtest/gtest.h>
@@ -7,53 +9,6 @@
 #include <memory>
 #include <new>
 #include <random>
-
-// Counts every allocation of this test binary while counting is switched on; a binary of its own, so that its
-// global operator new meets no other.
-namespace
-{
-std::atomic<bool> countingAllocations { false };
-std::atomic<long> allocationCount { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (countingAllocations.load (std::memory_order_relaxed))
-        allocationCount.fetch_add (1, std::memory_order_relaxed);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    std::abort();
-}
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    return allocate (size);
-}
-
-void* operator new[] (std::size_t size)
-{
-    return allocate (size);
-}
-
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
 
 namespace
 {
@@ -77,23 +32,23 @@ TEST (Brenmor, ProcessingAllocatesNothing)
     model.processBlock (outputs, inputs);
 
     // Designs run on the control side and may allocate there; only the audio side is counted.
-    allocationCount = 0;
+    vx::test::AllocationCounter::start();
+    vx::test::AllocationCounter::setArmed (false);
     for (int block = 0; block < 2000; ++block)
     {
         if (block % 10 == 0)
             model.setParameterNormalised (block / 10 % Brenmor::numParameters, false, unit (random));
         if (block % 500 == 250)
             model.setActive (block % 1000 == 250 ? 0 : 1);
-        countingAllocations = true;
+        vx::test::AllocationCounter::setArmed (true);
         model.processBlock (outputs, inputs);
-        countingAllocations = false;
+        vx::test::AllocationCounter::setArmed (false);
     }
 
-    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_EQ (vx::test::AllocationCounter::count(), 0);
 
     // The counter itself sees allocations.
-    countingAllocations = true;
+    vx::test::AllocationCounter::start();
     auto probe = std::make_unique<TAudioBlock>();
-    countingAllocations = false;
-    EXPECT_EQ (allocationCount.load(), 1);
+    EXPECT_EQ (vx::test::AllocationCounter::stop(), 1);
 }
