@@ -663,6 +663,12 @@ void PresetManager::broadcast (const juce::String& actionId, std::initializer_li
     sendActionMessage (message.toString());
 }
 
+void PresetManager::announcePresetChanged (int bankIndex, int presetIndex)
+{
+    broadcast (pmPresetChanged, { bankIndex, presetIndex });
+    listeners.call ([&] (Listener& l) { l.presetChanged (*this, bankIndex, presetIndex); });
+}
+
 bool PresetManager::insertBank (int bankIndex, const juce::String& name, const juce::String& allowCondition,
                                 bool notify)
 {
@@ -896,10 +902,7 @@ bool PresetManager::replacePreset (int bankIndex, int presetIndex, const juce::S
         reload);
 
     if (committed && notify)
-    {
-        broadcast (pmPresetChanged, { bankIndex, presetIndex });
-        listeners.call ([&] (Listener& l) { l.presetChanged (*this, bankIndex, presetIndex); });
-    }
+        announcePresetChanged (bankIndex, presetIndex);
     return committed;
 }
 
@@ -949,10 +952,7 @@ bool PresetManager::clearPreset (int bankIndex, int presetIndex, bool notify)
         true);
 
     if (committed && notify)
-    {
-        broadcast (pmPresetChanged, { bankIndex, presetIndex });
-        listeners.call ([&] (Listener& l) { l.presetChanged (*this, bankIndex, presetIndex); });
-    }
+        announcePresetChanged (bankIndex, presetIndex);
     return committed;
 }
 
@@ -1003,10 +1003,7 @@ bool PresetManager::setPresetContent (int bankIndex, int presetIndex, const juce
         true);
 
     if (committed && notify)
-    {
-        broadcast (pmPresetChanged, { bankIndex, presetIndex });
-        listeners.call ([&] (Listener& l) { l.presetChanged (*this, bankIndex, presetIndex); });
-    }
+        announcePresetChanged (bankIndex, presetIndex);
     return committed;
 }
 
@@ -1023,10 +1020,7 @@ bool PresetManager::renamePreset (int bankIndex, int presetIndex, const juce::St
     const bool committed = runTransaction ([&] { return updatePresetName (presetId, name); }, true);
 
     if (committed && notify)
-    {
-        broadcast (pmPresetChanged, { bankIndex, presetIndex });
-        listeners.call ([&] (Listener& l) { l.presetChanged (*this, bankIndex, presetIndex); });
-    }
+        announcePresetChanged (bankIndex, presetIndex);
     return committed;
 }
 
@@ -1043,10 +1037,7 @@ bool PresetManager::setPresetFlag (int bankIndex, int presetIndex, int flag, boo
     const bool committed = runTransaction ([&] { return updatePresetFlag (presetId, flag); }, true);
 
     if (committed && notify)
-    {
-        broadcast (pmPresetChanged, { bankIndex, presetIndex });
-        listeners.call ([&] (Listener& l) { l.presetChanged (*this, bankIndex, presetIndex); });
-    }
+        announcePresetChanged (bankIndex, presetIndex);
     return committed;
 }
 

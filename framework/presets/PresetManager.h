@@ -227,6 +227,7 @@ private:
         when asked. */
     bool runTransaction (const std::function<bool()>& statements, bool reloadAfter);
     void broadcast (const juce::String& actionId, std::initializer_list<int> arguments);
+    void announcePresetChanged (int bankIndex, int presetIndex);
 
     bool shiftBankIndices (bool increment, int lower, bool lowerInclusive, int upper, bool upperInclusive);
     bool shiftPresetIndices (bool increment, juce::int64 bankId, int lower, bool lowerInclusive, int upper,
