@@ -20,6 +20,9 @@ void install (SetupPlayer& player, std::unique_ptr<PluginSetup> setup)
 
 struct Block
 {
+    // A new juce::AudioBuffer holds whatever the allocator left there.
+    Block() { buffer.clear(); }
+
     juce::AudioBuffer<float> buffer { 2, blockSize };
 
     void run (SetupPlayer& player, const juce::AudioProcessor::BusesLayout& layout = stereoLayout(),
