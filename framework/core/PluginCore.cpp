@@ -776,13 +776,22 @@ void PluginCore::beginParameterGesture (const ParameterKey& key, bool notify)
 
 void PluginCore::endParameterGesture (const ParameterKey& key, bool notify)
 {
-    std::unique_ptr<std::set<PluginAutomation*>> inGesture;
+    // Gestures on one key may overlap (two controls of one parameter): the set stays until the last one ends,
+    // so that every end counts down and the host hears the final one.
+    gestureKeys.removeFirstMatchingValue (key);
+    std::unique_ptr<std::set<PluginAutomation*>> taken;
+    std::set<PluginAutomation*>* inGesture = nullptr;
     if (const auto found = gestures.find (key); found != gestures.end())
     {
-        inGesture = std::move (found->second);
-        gestures.erase (found);
+        if (gestureKeys.contains (key))
+            inGesture = found->second.get();
+        else
+        {
+            taken = std::move (found->second);
+            inGesture = taken.get();
+            gestures.erase (found);
+        }
     }
-    gestureKeys.removeFirstMatchingValue (key);
 
     if (inGesture != nullptr)
         for (auto* automation : *inGesture)

@@ -9,6 +9,14 @@
 #include <map>
 #include <string>
 
+namespace juce
+{
+inline void PrintTo (const StringArray& strings, std::ostream* os)
+{
+    *os << "[" << strings.joinIntoString (", ") << "]";
+}
+} // namespace juce
+
 namespace vx::test
 {
 /** A test setup with three plain parameters: "mode" (persistent, five steps), "meter" (not persistent) and "lock"
