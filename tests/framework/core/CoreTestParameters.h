@@ -82,9 +82,9 @@ struct UsingParameterSetups
 class TestAutomation : public PluginAutomation
 {
 public:
-    TestAutomation (PluginCore& c, const juce::String& name)
-        : PluginAutomation (c, "t" + name, name, 0.0f)
-        , key { 0, name }
+    TestAutomation (PluginCore& c, const juce::String& keyName)
+        : PluginAutomation (c, "t" + keyName, keyName, 0.0f)
+        , key { 0, keyName }
     {
     }
 
