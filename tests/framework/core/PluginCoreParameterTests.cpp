@@ -25,6 +25,7 @@ struct Named : PluginCore::Listener
         if (onDirty)
             onDirty();
     }
+    using PluginCore::Listener::parameterChanged;
     void parameterChanged (PluginCore&, const ParameterKey& key, void* sender) override
     {
         log.add (name + " changed " + key.name + (sender != nullptr ? " by sender" : ""));
@@ -205,7 +206,9 @@ TEST (CoreParameters, TheUndoHistoryFollowsItsPushAndStepRules)
         EXPECT_EQ (core.getUndoHistory().getNames(), c.names) << c.what;
         EXPECT_EQ (core.getUndoHistory().getIndex(), c.index) << c.what;
         if (restores > 0)
+        {
             EXPECT_EQ (core.setup().record->restoredValues.back(), c.restoredValue) << c.what;
+        }
         EXPECT_EQ (core.getUndoHistory().canUndo(), c.index > 0) << c.what;
         EXPECT_EQ (core.getUndoHistory().canRedo(), c.index < c.names.size() - 1) << c.what;
     }
