@@ -5,6 +5,7 @@
 #include "framework/presets/PresetManager.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace vx;
 using namespace vx::test;
@@ -417,4 +418,29 @@ TEST (CoreState, SavingAPresetReportsARefusedWriteAndKeepsTheEdit)
         EXPECT_EQ (undoNames (core), juce::StringArray ({ "Saved", "edit" }));
     }
     EXPECT_EQ (readOnly.getPresetName (0, 0), "Bright");
+}
+
+TEST (CoreState, APresetWhoseContentCannotBeReadFailsAndChangesNothing)
+{
+    PresetDatabase db;
+    sqlite3* other = nullptr;
+    ASSERT_EQ (sqlite3_open_v2 (db.file.getFullPathName().toRawUTF8(), &other, SQLITE_OPEN_READWRITE, nullptr),
+               SQLITE_OK);
+    EXPECT_EQ (sqlite3_exec (other, "DELETE FROM presetcontents", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close (other);
+
+    TestCore core;
+    core.setSource ("Bank", "Kept", "1", false);
+    core.setDirty (true, false);
+    Recorder recorder;
+    core.addListener (&recorder);
+
+    const auto result = core.loadPreset (db.manager, 0, 0);
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().contains ("Bright"));
+    EXPECT_TRUE (recorder.calls.isEmpty());
+    EXPECT_TRUE (core.isDirty());
+    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Kept");
+    EXPECT_EQ (undoNames (core), juce::StringArray ("Default state"));
+    core.removeListener (&recorder);
 }

@@ -1,6 +1,7 @@
 #include "PreferencesFile.h"
 
 #include "framework/core/PluginResources.h"
+#include "framework/core/PreferencesSet.h"
 #include "framework/core/StateDocument.h"
 #include "framework/presets/PresetManager.h"
 #include "product/core/Core.h"
@@ -413,4 +414,14 @@ TEST (Core, ParameterChangesRestoresAndHostValuesRunBesideTheAudio)
     audio.join();
     EXPECT_GT (blocks.load(), 0);
     processor->releaseResources();
+}
+
+TEST (Core, ConfirmingLostChangesFollowsItsPreference)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+    EXPECT_TRUE (core.shouldConfirmLosingChanges());
+    vx::PluginResources::getInstance()->getPreferences()->setValue (0x1000001, false, 0, false);
+    EXPECT_FALSE (core.shouldConfirmLosingChanges());
 }
