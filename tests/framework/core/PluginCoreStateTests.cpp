@@ -318,11 +318,11 @@ TEST (CoreState, LoadingAFileFailsWithItsMessageAndChangesNothing)
     EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Kept");
     EXPECT_EQ (undoNames (core), juce::StringArray ("Default state"));
 
-    // A file whose state the setup refuses still names the source and restarts the history.
-    juce::XmlElement refused ("setup");
-    refused.setAttribute ("value", 5);
+    // A readable file names the source, cleans the state and restarts the history.
+    juce::XmlElement stored ("setup");
+    stored.setAttribute ("value", 5);
     const auto file = folder.getChildFile ("state.bin");
-    const auto block = pack (refused);
+    const auto block = pack (stored);
     file.replaceWithData (block.getData(), block.getSize());
     EXPECT_TRUE (core.loadStateFromFile (file, "Named", "9").wasOk());
     EXPECT_FALSE (core.isDirty());

@@ -425,3 +425,25 @@ TEST (Core, ConfirmingLostChangesFollowsItsPreference)
     vx::PluginResources::getInstance()->getPreferences()->setValue (0x1000001, false, 0, false);
     EXPECT_FALSE (core.shouldConfirmLosingChanges());
 }
+
+TEST (Core, AStateFileOfANewerVersionIsRefusedButStillNamesTheSource)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+
+    auto newer = core.createStateXml ((int) vx::PluginCore::StateMode::preset);
+    newer->setAttribute ("version", 2);
+    juce::MemoryBlock block;
+    vx::StateDocument::pack (*newer, block);
+    const auto file = folders.root.getChildFile ("newer.bin");
+    file.replaceWithData (block.getData(), block.getSize());
+
+    core.setDirty (true, false);
+    const auto result = core.loadStateFromFile (file, "Newer", "4");
+    EXPECT_EQ (result.getErrorMessage(), "The preset has been created with a newer version and cannot be loaded");
+    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Newer");
+    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetId(), "4");
+    EXPECT_FALSE (core.isDirty());
+    EXPECT_EQ (core.getUndoHistory().getNames(), juce::StringArray ("Newer"));
+}
