@@ -35,3 +35,10 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     Core::useProductResources();
     return vx::PluginCore::createFilter<Core>();
 }
+
+juce::Component* Core::createEditorContent()
+{
+    auto* content = new juce::Component ("editorContent");
+    content->setSize (editorWidth, editorHeight);
+    return content;
+}

@@ -18,6 +18,13 @@ public:
 
     Core();
 
+    /** Until the front panel exists, an empty content of the panel's size: its knob and lamp layout below the
+        40-pixel toolbar. */
+    juce::Component* createEditorContent() override;
+
+    static constexpr int editorWidth = 680;
+    static constexpr int editorHeight = 390;
+
     int getBuildNumber() const override { return 2403; }
     juce::String getSourceRevision() const override { return "20b43f960"; }
 };

@@ -168,6 +168,17 @@ TEST (Core, TheVersionLineNamesTheWrapperByItsTable)
         EXPECT_EQ (KestCore::getWrapperName (type), name) << type;
 }
 
+TEST (Core, UntilTheFrontPanelExistsTheContentIsEmptyAtThePanelsSize)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    std::unique_ptr<juce::Component> content (asCore (processor).createEditorContent());
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getWidth(), Core::editorWidth);
+    EXPECT_EQ (content->getHeight(), Core::editorHeight);
+    EXPECT_EQ (content->getNumChildComponents(), 0);
+}
+
 TEST (Core, LaterStartsLoadTheInitialPresetAsTheFileHoldsIt)
 {
     ProductFolders folders;
