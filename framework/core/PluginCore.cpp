@@ -1,5 +1,8 @@
 #include "framework/core/PluginCore.h"
 
+#include "framework/gui/FailedAudioProcessor.h"
+#include "framework/gui/PluginEditorComponent.h"
+
 namespace vx
 {
 namespace
@@ -18,44 +21,6 @@ PluginCore::ResourcesAccess& resourcesAccess()
     return access;
 }
 
-/** What the host gets when the core cannot run: silence, no state, and the core it owns. */
-class FailedAudioProcessor : public juce::AudioProcessor
-{
-public:
-    explicit FailedAudioProcessor (juce::AudioProcessor* core)
-        : wrapped (core)
-    {
-    }
-
-    const juce::String getName() const override { return {}; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    bool isBusesLayoutSupported (const BusesLayout& layout) const override
-    {
-        if (wrapped != nullptr)
-            return wrapped->checkBusesLayoutSupported (layout);
-        const auto in = layout.getMainInputChannels(), out = layout.getMainOutputChannels();
-        return in == out && (in == 1 || in == 2);
-    }
-
-private:
-    std::unique_ptr<juce::AudioProcessor> wrapped;
-};
 } // namespace
 
 class PluginCore::BpmNotifierToPluginCoreListeners : public RealtimeSafeNotifier
@@ -235,6 +200,11 @@ void PluginCore::callListeners (Function&& f)
         f (*listeners.getUnchecked (i));
         i = std::min (i, listeners.size());
     }
+}
+
+juce::AudioProcessorEditor* PluginCore::createEditor()
+{
+    return new PluginEditorComponent (*this);
 }
 
 juce::Component* PluginCore::createEditorContent()

@@ -1,0 +1,38 @@
+#include "framework/gui/FailedAudioProcessor.h"
+
+#include "framework/gui/FailedAudioProcessorEditor.h"
+
+namespace vx
+{
+FailedAudioProcessor::FailedAudioProcessor (juce::AudioProcessor* core)
+    : wrapped (core)
+{
+}
+
+FailedAudioProcessor::~FailedAudioProcessor()
+{
+    wrapped.reset();
+}
+
+juce::AudioProcessorEditor* FailedAudioProcessor::createEditor()
+{
+    return new FailedAudioProcessorEditor (*this);
+}
+
+int FailedAudioProcessor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInput,
+                                                          const juce::AudioChannelSet& mainOutput,
+                                                          bool idForAudioSuite) const
+{
+    if (wrapped != nullptr)
+        return wrapped->getAAXPluginIDForMainBusConfig (mainInput, mainOutput, idForAudioSuite);
+    return juce::AudioProcessor::getAAXPluginIDForMainBusConfig (mainInput, mainOutput, idForAudioSuite);
+}
+
+bool FailedAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    if (wrapped != nullptr)
+        return wrapped->checkBusesLayoutSupported (layout);
+    const auto in = layout.getMainInputChannels(), out = layout.getMainOutputChannels();
+    return in == out && (in == 1 || in == 2);
+}
+} // namespace vx

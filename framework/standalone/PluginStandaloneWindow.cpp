@@ -1,0 +1,177 @@
+#include "framework/standalone/PluginStandaloneWindow.h"
+
+#include "framework/core/DialogPresenter.h"
+#include "framework/core/PluginResources.h"
+
+namespace vx
+{
+namespace
+{
+int mainBusChannels (const juce::AudioProcessor& p, bool isInput)
+{
+    const auto* bus = p.getBus (isInput, 0);
+    return bus != nullptr ? bus->getNumberOfChannels() : 0;
+}
+} // namespace
+
+juce::File PluginStandaloneWindow::getSettingsFile()
+{
+    if (auto* resources = PluginResources::getInstance())
+        return resources->getUserFolder().getChildFile ("standalone.xml");
+    const PluginResources::Settings defaults;
+    return defaults.dataRoot.getChildFile (defaults.makerName)
+        .getChildFile (defaults.productName)
+        .getChildFile ("standalone.xml");
+}
+
+juce::Rectangle<int> PluginStandaloneWindow::constrainToArea (juce::Rectangle<int> b, juce::Rectangle<int> area)
+{
+    // The left and top edges win over the right and bottom ones, so a window larger than the area stays reachable.
+    const int x = std::max (area.getX(), std::min (b.getX(), area.getRight() - b.getWidth()));
+    const int y = std::max (area.getY(), std::min (b.getY(), area.getBottom() - b.getHeight()));
+    return b.withPosition (x, y);
+}
+
+PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce::Colour backgroundColour)
+    : juce::DocumentWindow (title, backgroundColour,
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
+    , dialogBackgroundColour (backgroundColour)
+{
+    setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
+    setUsingNativeTitleBar (true);
+
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    processor.reset (createPluginFilter());
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    if (processor == nullptr)
+    {
+        juce::JUCEApplicationBase::quit();
+        return;
+    }
+
+    juce::PropertiesFile::Options options;
+    options.millisecondsBeforeSaving = -1;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    settings = std::make_unique<juce::PropertiesFile> (getSettingsFile(), options);
+
+    processor->setPlayConfigDetails (2, 2, 44100.0, 512);
+
+    deviceManager = std::make_unique<juce::AudioDeviceManager>();
+    deviceManager->addAudioCallback (&player);
+    deviceManager->addMidiInputDeviceCallback ({}, &player);
+    player.setProcessor (processor.get());
+
+    const auto saved = settings->getXmlValue ("audioSetup");
+    deviceManager->initialise (mainBusChannels (*processor, true), mainBusChannels (*processor, false), saved.get(),
+                               true);
+
+    juce::MemoryBlock state;
+    if (state.fromBase64Encoding (settings->getValue ("filterState")) && state.getSize() > 0)
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+
+    if (auto* editor = processor->createEditorIfNeeded())
+        setContentOwned (editor, true);
+
+    placeWindow();
+}
+
+PluginStandaloneWindow::~PluginStandaloneWindow()
+{
+    if (settings != nullptr)
+    {
+        const bool fullScreen = isFullScreen();
+        settings->setValue ("windowMaximised", fullScreen);
+        if (! fullScreen)
+        {
+            settings->setValue ("windowX", getX());
+            settings->setValue ("windowY", getY());
+        }
+        if (deviceManager != nullptr)
+            if (auto xml = deviceManager->createStateXml())
+                settings->setValue ("audioSetup", xml.get());
+    }
+
+    if (deviceManager != nullptr)
+    {
+        deviceManager->removeMidiInputDeviceCallback ({}, &player);
+        deviceManager->removeAudioCallback (&player);
+        deviceManager.reset();
+    }
+
+    if (settings != nullptr && processor != nullptr)
+    {
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        // A processor without state (the failed-load one) must not wipe the state a good run stored.
+        if (state.getSize() > 0)
+            settings->setValue ("filterState", state.toBase64Encoding());
+    }
+
+    player.setProcessor (nullptr);
+
+    if (processor != nullptr)
+    {
+        if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (getContentComponent()))
+        {
+            processor->editorBeingDeleted (editor);
+            clearContentComponent();
+        }
+        processor.reset();
+    }
+
+    settings.reset();
+}
+
+void PluginStandaloneWindow::placeWindow()
+{
+    if (settings->containsKey ("windowX") && settings->containsKey ("windowY"))
+    {
+        const auto wanted =
+            getBounds().withPosition (settings->getIntValue ("windowX"), settings->getIntValue ("windowY"));
+        const auto areas = juce::Desktop::getInstance().getDisplays().getRectangleList (true);
+        if (areas.containsRectangle (wanted) || areas.isEmpty())
+            setBounds (wanted);
+        else
+            setBounds (constrainToArea (wanted, areas.getBounds()));
+    }
+    else
+    {
+        centreWithSize (getWidth(), getHeight());
+    }
+}
+
+void PluginStandaloneWindow::closeButtonPressed()
+{
+    juce::JUCEApplicationBase::quit();
+}
+
+void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* centreAround,
+                                                      juce::LookAndFeel* dialogLookAndFeel)
+{
+    if (deviceManager == nullptr || processor == nullptr)
+        return;
+
+    auto selector = std::make_unique<juce::AudioDeviceSelectorComponent> (
+        *deviceManager, 1, 2, 1, 2, processor->acceptsMidi(), processor->producesMidi(), false, true);
+    selector->setSize (dialogWidth, dialogHeight);
+    if (dialogLookAndFeel != nullptr)
+        selector->setLookAndFeel (dialogLookAndFeel);
+
+    int bottom = 0;
+    for (auto* child : selector->getChildren())
+        if (child->isVisible())
+            bottom = std::max (bottom, child->getBottom());
+    if (bottom > 0)
+        selector->setSize (dialogWidth, bottom);
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = "Audio Settings";
+    options.content.setOwned (selector.release());
+    options.componentToCentreAround = centreAround;
+    options.dialogBackgroundColour = dialogBackgroundColour;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = dialogResizable;
+    DialogPresenter::get().launchDialogAsync (options);
+}
+} // namespace vx
