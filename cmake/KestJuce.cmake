@@ -49,6 +49,8 @@ target_compile_definitions(kest_juce
         JUCE_PLUGINHOST_VST3=0
         JUCE_PLUGINHOST_LADSPA=0
         JUCE_PLUGINHOST_LV2=0
+        # A restore re-sends every host parameter inside its own gesture, also while the user holds one open.
+        JUCE_DISABLE_AUDIOPROCESSOR_BEGIN_END_GESTURE_CHECKING=1
     INTERFACE
         $<TARGET_PROPERTY:kest_juce,COMPILE_DEFINITIONS>)
 

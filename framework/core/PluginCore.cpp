@@ -1,7 +1,10 @@
 #include "framework/core/PluginCore.h"
 
-#include "framework/gui/FailedAudioProcessor.h"
-#include "framework/gui/PluginEditorComponent.h"
+#include "framework/core/PluginAutomation.h"
+#include "framework/core/PluginResources.h"
+#include "framework/core/PreferenceIds.h"
+#include "framework/core/PreferencesSet.h"
+#include "framework/presets/PresetManager.h"
 
 namespace vx
 {
@@ -21,6 +24,61 @@ PluginCore::ResourcesAccess& resourcesAccess()
     return access;
 }
 
+PluginCore::EditorFactory& editorFactory()
+{
+    static PluginCore::EditorFactory factory;
+    return factory;
+}
+
+PluginCore::FailedProcessorFactory& failedProcessorFactory()
+{
+    static PluginCore::FailedProcessorFactory factory;
+    return factory;
+}
+
+juce::String quoted (const juce::File& file)
+{
+    return "\"" + file.getFullPathName() + "\"";
+}
+
+/** What the host gets when the core cannot run: silence, no state, and the core it owns. */
+class FailedAudioProcessor : public juce::AudioProcessor
+{
+public:
+    explicit FailedAudioProcessor (std::unique_ptr<juce::AudioProcessor> core)
+        : wrapped (std::move (core))
+    {
+    }
+
+    const juce::String getName() const override { return {}; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override
+    {
+        if (wrapped != nullptr)
+            return wrapped->checkBusesLayoutSupported (layout);
+        const auto in = layout.getMainInputChannels(), out = layout.getMainOutputChannels();
+        return in == out && (in == 1 || in == 2);
+    }
+
+private:
+    std::unique_ptr<juce::AudioProcessor> wrapped;
+};
 } // namespace
 
 class PluginCore::BpmNotifierToPluginCoreListeners : public RealtimeSafeNotifier
@@ -92,6 +150,20 @@ PluginCore::Settings PluginCore::Settings::withReportsLatency (bool b) const
     return s;
 }
 
+PluginCore::EditorFactory PluginCore::setEditorFactory (EditorFactory factory)
+{
+    auto previous = std::move (editorFactory());
+    editorFactory() = std::move (factory);
+    return previous;
+}
+
+PluginCore::FailedProcessorFactory PluginCore::setFailedProcessorFactory (FailedProcessorFactory factory)
+{
+    auto previous = std::move (failedProcessorFactory());
+    failedProcessorFactory() = std::move (factory);
+    return previous;
+}
+
 PluginCore::ResourcesAccess PluginCore::setResourcesAccess (ResourcesAccess access)
 {
     auto previous = resourcesAccess();
@@ -133,6 +205,8 @@ PluginCore::PluginCore (const Settings& settings)
     setupPlayer->installPendingSetup (nullptr);
     setupPlayer->getAudioThreadCall().setFunction ([this] { return setupPlayer->installPendingSetup (this); });
 
+    resetUndoHistory ("Default state");
+
     hostEvents.setDelegate (this, this);
 
     bpmNotifier = std::make_unique<BpmNotifierToPluginCoreListeners> (*this);
@@ -153,6 +227,10 @@ PluginCore::~PluginCore()
             resourcesAccess().release();
     }
 
+    gestures.clear();
+    gestureKeys.clear();
+    automations.clear();
+    undoHistory.clear();
     hostEvents.setDelegate (nullptr, nullptr);
     bpmNotifier.reset();
     busesLayoutNotifier.reset();
@@ -162,14 +240,34 @@ PluginCore::~PluginCore()
 
 juce::AudioProcessor* PluginCore::getAudioProcessor()
 {
-    if (effectiveProcessor == nullptr)
+    if (auto* settled = effectiveProcessor.load (std::memory_order_acquire))
+        return settled;
+
+    juce::AudioProcessor* processor = this;
+    if (! (constructionCompleted && registered && resourcesAvailable()))
     {
-        if (constructionCompleted && registered && resourcesAvailable())
-            effectiveProcessor = this;
-        else
-            effectiveProcessor = new FailedAudioProcessor (this);
+        std::unique_ptr<juce::AudioProcessor> owned (this);
+        processor = failedProcessorFactory() != nullptr ? failedProcessorFactory() (std::move (owned))
+                                                        : new FailedAudioProcessor (std::move (owned));
     }
-    return effectiveProcessor;
+    effectiveProcessor.store (processor, std::memory_order_release);
+    return processor;
+}
+
+juce::AudioProcessor& PluginCore::getHandOverProcessor() noexcept
+{
+    auto* p = effectiveProcessor.load (std::memory_order_acquire);
+    return p != nullptr ? *p : *this;
+}
+
+bool PluginCore::hasEditor() const
+{
+    return editorFactory() != nullptr;
+}
+
+juce::AudioProcessorEditor* PluginCore::createEditor()
+{
+    return editorFactory() != nullptr ? editorFactory() (*this) : nullptr;
 }
 
 PluginSetup* PluginCore::getCurrentSetup() noexcept
@@ -184,27 +282,19 @@ const PluginSetup* PluginCore::getCurrentSetup() const noexcept
 
 void PluginCore::addListener (Listener* listener)
 {
-    listeners.addIfNotAlreadyThere (listener);
+    listeners.add (listener);
 }
 
 void PluginCore::removeListener (Listener* listener)
 {
-    listeners.removeFirstMatchingValue (listener);
+    listeners.remove (listener);
 }
 
 template <typename Function>
 void PluginCore::callListeners (Function&& f)
 {
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        f (*listeners.getUnchecked (i));
-        i = std::min (i, listeners.size());
-    }
-}
-
-juce::AudioProcessorEditor* PluginCore::createEditor()
-{
-    return new PluginEditorComponent (*this);
+    // The list walks from the last registered down and keeps its place when listeners leave meanwhile.
+    listeners.call (std::forward<Function> (f));
 }
 
 juce::Component* PluginCore::createEditorContent()
@@ -220,8 +310,11 @@ juce::Component* PluginCore::createEditorContent()
 
 bool PluginCore::shouldConfirmLosingChanges()
 {
-    // Read from the resources' preferences once they exist; without a preferences set the answer is yes.
-    return true;
+    auto* resources = PluginResources::getInstance();
+    auto* preferences = resources != nullptr ? resources->getPreferences() : nullptr;
+    if (preferences == nullptr)
+        return true;
+    return (bool) preferences->getValue (PreferenceIds::confirmLosingChanges);
 }
 
 const juce::String PluginCore::getName() const
@@ -352,15 +445,56 @@ void PluginCore::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
             buffer.copyFrom (ch, 0, buffer, 0, 0, buffer.getNumSamples());
 }
 
+float PluginCore::chooseBpm (const PluginSetup* forSetup) const noexcept
+{
+    switch (bpmSource.load (std::memory_order_relaxed))
+    {
+        case BpmSource::setup:
+            return forSetup != nullptr ? forSetup->getBpm() : 120.0f;
+        case BpmSource::core:
+            return getCoreBpm();
+        case BpmSource::host:
+            return getHostBpm();
+        default:
+            return 120.0f;
+    }
+}
+
+void PluginCore::setDirty (bool value, bool notify)
+{
+    if (dirty == value)
+        return;
+    dirty = value;
+    if (notify)
+        callListeners ([this] (Listener& l) { l.dirtyChanged (*this); });
+}
+
+std::unique_ptr<juce::XmlElement> PluginCore::createStateXml (int mode)
+{
+    auto* s = getCurrentSetup();
+    if (s == nullptr)
+        return nullptr;
+
+    auto xml = s->createXml();
+    if (xml == nullptr)
+        return nullptr;
+
+    StateDocument::CoreAttributes attributes;
+    attributes.dirty = dirty;
+    attributes.sourceBankName = s->getSourceBankName();
+    attributes.sourcePresetName = s->getSourcePresetName();
+    attributes.sourcePresetId = s->getSourcePresetId();
+    attributes.coreBpm = (double) getCoreBpm();
+    attributes.bpmSource = bpmSource.load (std::memory_order_relaxed);
+    StateDocument::addCoreAttributes (*xml, (StateMode) mode, attributes);
+    return xml;
+}
+
 void PluginCore::getStateData (int mode, juce::MemoryBlock& block)
 {
     block.reset();
-    if (auto* s = getCurrentSetup())
-        if (auto xml = s->createXml())
-        {
-            juce::ignoreUnused (mode);
-            StateDocument::pack (*xml, block);
-        }
+    if (auto xml = createStateXml (mode))
+        StateDocument::pack (*xml, block);
 }
 
 juce::Result PluginCore::setStateData (const void* data, int size, int mode)
@@ -374,17 +508,327 @@ juce::Result PluginCore::setStateData (const void* data, int size, int mode)
         return unpacked;
     if (xml == nullptr)
         return juce::Result::fail ("The state holds no document");
+    return restoreStateFromXml (*xml, mode);
+}
 
-    auto* s = getCurrentSetup();
-    if (s == nullptr)
-        return juce::Result::fail ("The core has no setup");
+juce::Result PluginCore::restoreIntoNewSetup (const juce::XmlElement& state, int mode)
+{
+    std::unique_ptr<PluginSetup> incoming (createPluginSetup());
+    if (incoming == nullptr)
+        return juce::Result::fail ("No setup could be built");
 
-    if (lockWhileRestoring)
+    incoming->setBusesLayout (busesLayout);
+    if (sampleRate != incoming->getSampleRate())
     {
-        const juce::ScopedLock lock (getCallbackLock());
-        return s->restoreFromXml (*xml, mode);
+        incoming->setSampleRate (sampleRate);
+        incoming->prepareEngine();
     }
-    return s->restoreFromXml (*xml, mode);
+
+    auto* engine = incoming->getEngine();
+    if (engine != nullptr)
+    {
+        engine->setTempo (chooseBpm (incoming.get()));
+        if (followHostPosition && bpmSource.load (std::memory_order_relaxed) == host)
+            engine->setPlayPosition (getHostPosition());
+    }
+
+    if (auto* current = getCurrentSetup())
+        if (auto running = current->createXml())
+            incoming->restoreFromXml (*running, (int) StateMode::session);
+
+    auto result = incoming->restoreFromXml (state, mode);
+
+    if (engine != nullptr)
+        engine->setTempo (chooseBpm (incoming.get()));
+
+    setupPlayer->handOver (std::move (incoming), mode, getHandOverProcessor());
+    return result;
+}
+
+void PluginCore::applyCoreAttributes (const juce::XmlElement& state, int mode)
+{
+    if (mode == (int) StateMode::undoRedo)
+        setDirty (true, true);
+
+    const auto attributes = StateDocument::readCoreAttributes (state);
+
+    if (mode == (int) StateMode::session)
+    {
+        setDirty (attributes.dirty, true);
+        if (auto* s = getCurrentSetup())
+            s->setSource (attributes.sourceBankName, attributes.sourcePresetName, attributes.sourcePresetId);
+        resetUndoHistory ("State loaded from host");
+    }
+
+    if (mode == (int) StateMode::session || mode == (int) StateMode::undoRedo)
+    {
+        setCoreBpm ((float) attributes.coreBpm);
+        setBpmSource (attributes.bpmSource);
+    }
+}
+
+juce::Result PluginCore::restoreStateFromXml (const juce::XmlElement& state, int mode)
+{
+    if (! registered)
+        return juce::Result::fail ("The core is not running");
+
+    if (++restoreDepth == 1)
+        callListeners ([this] (Listener& l) { l.restoringState (*this, false); });
+
+    juce::Result result = juce::Result::ok();
+    if (restoreIntoCurrentSetup || mode == (int) StateMode::undoRedo)
+    {
+        auto* s = getCurrentSetup();
+        if (lockWhileRestoring)
+        {
+            const juce::ScopedLock lock (getCallbackLock());
+            result = s->restoreFromXml (state, mode);
+        }
+        else
+        {
+            result = s->restoreFromXml (state, mode);
+        }
+    }
+    else
+    {
+        result = restoreIntoNewSetup (state, mode);
+    }
+
+    applyCoreAttributes (state, mode);
+
+    handleStateRestored (mode);
+    callListeners ([this, mode] (Listener& l) { l.stateRestored (*this, mode); });
+
+    for (auto* automation : automations)
+    {
+        automation->beginChangeGesture();
+        automation->sendValueToHost();
+        automation->endChangeGesture();
+    }
+
+    if (--restoreDepth == 0)
+        callListeners ([this] (Listener& l) { l.restoringState (*this, true); });
+
+    return result;
+}
+
+void PluginCore::setSource (const juce::String& bankName, const juce::String& presetName, const juce::String& presetId,
+                            bool notify)
+{
+    auto* s = getCurrentSetup();
+    if (s != nullptr && s->setSource (bankName, presetName, presetId) && notify)
+        callListeners ([this] (Listener& l) { l.sourceChanged (*this); });
+}
+
+juce::Result PluginCore::loadPreset (PresetManager& manager, int bankIndex, int presetIndex)
+{
+    juce::MemoryBlock content;
+    auto result = juce::Result::ok();
+
+    if (manager.isPresetEmpty (bankIndex, presetIndex))
+    {
+        std::unique_ptr<PluginSetup> fresh (createPluginSetup());
+        if (fresh != nullptr)
+            if (auto xml = fresh->createXml())
+                StateDocument::pack (*xml, content);
+    }
+    else if (! manager.getPresetContent (bankIndex, presetIndex, content))
+    {
+        result = juce::Result::fail ("The preset's content cannot be read");
+    }
+
+    const auto bankName = manager.getBankName (bankIndex);
+    const auto presetName = manager.getPresetName (bankIndex, presetIndex);
+    const auto presetId = juce::String (manager.getPresetId (bankIndex, presetIndex));
+
+    if (result.wasOk())
+        result = setStateData (content.getData(), (int) content.getSize(), (int) StateMode::preset);
+
+    setSource (bankName, presetName, presetId, true);
+    setDirty (false, true);
+    resetUndoHistory (presetName);
+    return result;
+}
+
+juce::Result PluginCore::savePreset (PresetManager& manager, int bankIndex, int presetIndex, const juce::String& name)
+{
+    juce::MemoryBlock block;
+    getStateData ((int) StateMode::preset, block);
+
+    if (! manager.setPresetContent (bankIndex, presetIndex, block, true))
+        return juce::Result::fail ("The preset \"" + name + "\" could not be saved to " +
+                                   quoted (manager.getDatabaseFile()));
+    if (! manager.renamePreset (bankIndex, presetIndex, name, true))
+        return juce::Result::fail ("The preset \"" + name + "\" was saved but could not be renamed in " +
+                                   quoted (manager.getDatabaseFile()));
+
+    const auto presetId = juce::String (manager.getPresetId (bankIndex, presetIndex));
+    const auto bankName = manager.getBankName (bankIndex);
+
+    setDirty (false, true);
+    setSource (bankName, name, presetId, true);
+    resetUndoHistory (name);
+    return juce::Result::ok();
+}
+
+juce::Result PluginCore::loadStateFromFile (const juce::File& file, const juce::String& presetName,
+                                            const juce::String& presetId)
+{
+    if (file.isDirectory())
+        return juce::Result::fail ("Cannot load from " + quoted (file) + " because it is a directory");
+    if (! file.exists())
+        return juce::Result::fail ("Cannot load from " + quoted (file) + " because it does not exist");
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return juce::Result::fail ("Unable to read from " + quoted (file));
+
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes);
+    if (bytes.isEmpty())
+        return juce::Result::fail ("Cannot load from " + quoted (file) + " because it is empty");
+
+    auto result = setStateData (bytes.getData(), (int) bytes.getSize(), (int) StateMode::preset);
+
+    setSource ({}, presetName, presetId, true);
+    setDirty (false, true);
+    resetUndoHistory (presetName);
+    return result;
+}
+
+template <typename Setter>
+void PluginCore::setParameterValue (const ParameterKey& key, bool notify, void* sender, Setter&& set)
+{
+    auto* s = getCurrentSetup();
+    auto* parameter = s != nullptr ? s->getParameter (key) : nullptr;
+    if (parameter == nullptr)
+        return; // callers pass only the effect's own keys
+
+    const bool changed = set (*parameter);
+    int changeFlags = 0;
+    if (changed)
+        changeFlags = parameter->isPersistent() ? 1 + 256 : 1;
+
+    changeFlags = s->applyParameterChange (key, changeFlags);
+    tellGestureAutomations (key, changed);
+
+    if (! changed)
+        return;
+
+    if ((changeFlags & 256) != 0 && (! parameter->isExcluded() || excludedParameterChangesSetDirty()))
+        setDirty (true, notify);
+
+    if (notify)
+        callListeners ([this, &key, sender] (Listener& l) { l.parameterChanged (*this, key, sender); });
+}
+
+void PluginCore::setParameterNormalisedValue (const ParameterKey& key, float value, bool notify, void* sender)
+{
+    setParameterValue (key, notify, sender, [value] (Parameter& p) { return p.setNormalisedValue (value); });
+}
+
+void PluginCore::setParameterBoolValue (const ParameterKey& key, bool value, bool notify, void* sender)
+{
+    setParameterValue (key, notify, sender, [value] (Parameter& p) { return p.setBoolValue (value); });
+}
+
+void PluginCore::setParameterIndex (const ParameterKey& key, int index, bool notify, void* sender)
+{
+    setParameterValue (key, notify, sender, [index] (Parameter& p) { return p.setIndex (index); });
+}
+
+void PluginCore::tellGestureAutomations (const ParameterKey& key, bool changed)
+{
+    const auto found = gestures.find (key);
+    if (found == gestures.end())
+        return;
+
+    // Copied: an automation that sends its value to the host may end up ending the gesture meanwhile.
+    const std::vector<PluginAutomation*> inGesture (found->second->begin(), found->second->end());
+    for (auto* automation : inGesture)
+        if (changed || ! automation->skipsUnchangedParameterSets())
+            automation->parameterValueSet (key, changed);
+}
+
+void PluginCore::beginParameterGesture (const ParameterKey& key, bool notify)
+{
+    auto linked = std::make_unique<std::set<PluginAutomation*>>();
+    for (auto* automation : automations)
+        if (automation->isLinkedTo (key))
+            linked->insert (automation);
+
+    if (! linked->empty())
+    {
+        for (auto* automation : *linked)
+        {
+            const int count = automation->getGestureCount();
+            if (count == 0)
+                automation->beginChangeGesture();
+            automation->setGestureCount (count + 1);
+        }
+        gestures[key] = std::move (linked); // a set already stored for the key is freed here
+        gestureKeys.add (key);
+    }
+
+    if (notify)
+        callListeners ([this, &key] (Listener& l) { l.parameterGestureBegan (*this, key); });
+}
+
+void PluginCore::endParameterGesture (const ParameterKey& key, bool notify)
+{
+    std::unique_ptr<std::set<PluginAutomation*>> inGesture;
+    if (const auto found = gestures.find (key); found != gestures.end())
+    {
+        inGesture = std::move (found->second);
+        gestures.erase (found);
+    }
+    gestureKeys.removeFirstMatchingValue (key);
+
+    if (inGesture != nullptr)
+        for (auto* automation : *inGesture)
+        {
+            const int count = automation->getGestureCount();
+            automation->setGestureCount (std::max (0, count - 1));
+            if (count <= 1)
+            {
+                automation->endChangeGesture();
+                automation->setForceNextValue();
+            }
+        }
+
+    if (undoOnGestureEnd)
+    {
+        auto* s = getCurrentSetup();
+        pushUndoState (s != nullptr ? s->getParameterDisplayName (key) : juce::String());
+    }
+
+    if (notify)
+        callListeners ([this, &key] (Listener& l) { l.parameterGestureEnded (*this, key); });
+}
+
+void PluginCore::resetUndoHistory (const juce::String& name)
+{
+    undoHistory.clear();
+    undoHistory.push (createStateXml ((int) StateMode::undoRedo), name);
+    sendUndoHistoryChanged();
+}
+
+void PluginCore::pushUndoState (const juce::String& name)
+{
+    undoHistory.push (createStateXml ((int) StateMode::undoRedo), name);
+    sendUndoHistoryChanged();
+}
+
+void PluginCore::sendUndoHistoryChanged()
+{
+    callListeners ([this] (Listener& l) { l.undoHistoryChanged (*this); });
+}
+
+void PluginCore::addAutomation (PluginAutomation* automation)
+{
+    addParameter (automation);
+    automations.add (automation);
+    automation->addedToCore();
 }
 
 void PluginCore::getStateInformation (juce::MemoryBlock& block)

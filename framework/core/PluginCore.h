@@ -2,25 +2,33 @@
 
 #include "framework/core/AsapUpdater.h"
 #include "framework/core/HostEventsReceiver.h"
+#include "framework/core/ParameterKey.h"
 #include "framework/core/PluginSetup.h"
 #include "framework/core/RealtimeSafeNotifier.h"
 #include "framework/core/SetupPlayer.h"
 #include "framework/core/StateDocument.h"
+#include "framework/core/UndoHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace vx
 {
+class PluginAutomation;
+class PresetManager;
+
 /** The framework's audio processor: plays setups through the setup player, carries host events to the message
     thread and keeps the host's tempo and position.
 
-    Built, changed and destroyed on the message thread; processBlock runs on the audio thread inside the
-    processor's callback lock and there takes no lock but the host-event queue's and allocates nothing.
+    Built, changed, restored and destroyed on the message thread (listeners, gestures and the undo history are not
+    locked); processBlock runs on the audio thread inside the processor's callback lock and there takes no lock but
+    the host-event queue's and allocates nothing.
 */
 class PluginCore : public juce::VSTCallbackHandler, public juce::AudioProcessor, public HostEventsReceiver::Delegate
 {
@@ -53,7 +61,7 @@ public:
         setup = 2
     };
 
-    /** Told on the message thread, last registered first. */
+    /** Told on the message thread, last registered first; a listener may remove itself or another meanwhile. */
     class Listener
     {
     public:
@@ -61,7 +69,28 @@ public:
         virtual void bpmChanged (PluginCore&) {}
         virtual void busesLayoutChanged (PluginCore&) {}
         virtual void sampleRateChanged (PluginCore&) {}
+        virtual void undoHistoryChanged (PluginCore&) {}
+        virtual void stateRestored (PluginCore&, int /*mode*/) {}
+        /** False before the outermost restore, true after it. */
+        virtual void restoringState (PluginCore&, bool /*finished*/) {}
+        virtual void sourceChanged (PluginCore&) {}
+        virtual void dirtyChanged (PluginCore&) {}
+        virtual void parameterChanged (PluginCore&, const ParameterKey&) {}
+        virtual void parameterChanged (PluginCore& core, const ParameterKey& key, void* /*sender*/)
+        {
+            parameterChanged (core, key);
+        }
+        /** Never sent by the core; the widget carers answer it. */
+        virtual void parameterRefreshRequested (PluginCore&, const ParameterKey&) {}
+        virtual void parameterRefreshRequested (PluginCore& core, const ParameterKey& key, void* /*context*/)
+        {
+            parameterRefreshRequested (core, key);
+        }
+        virtual void parameterGestureBegan (PluginCore&, const ParameterKey&) {}
+        virtual void parameterGestureEnded (PluginCore&, const ParameterKey&) {}
     };
+
+    using UndoHistory = vx::UndoHistory;
 
     /** How the core reaches the process-wide resources: created by the first core, asked whether they
         initialised, and freed by the last core. Until the resources exist they are always available. */
@@ -71,6 +100,17 @@ public:
         std::function<bool()> isAvailable;
         std::function<void()> release;
     };
+
+    /** Builds the editor the host shows for a core; installed by the layer that owns the editor shell. */
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(PluginCore&)>;
+    /** Builds the processor put in front of a core that cannot run; it takes ownership of the core (which may be
+        inert). Installed by the layer that owns the failed-load processor. */
+    using FailedProcessorFactory = std::function<juce::AudioProcessor*(std::unique_ptr<juce::AudioProcessor> core)>;
+
+    /** Each returns the previous factory. An empty editor factory means no editor; an empty failed-processor
+        factory means the built-in silent one. Message thread. */
+    static EditorFactory setEditorFactory (EditorFactory factory);
+    static FailedProcessorFactory setFailedProcessorFactory (FailedProcessorFactory factory);
 
     /** Replaces how cores reach the resources and returns the previous access. Message thread. */
     static ResourcesAccess setResourcesAccess (ResourcesAccess access);
@@ -102,9 +142,18 @@ public:
     SetupPlayer* getSetupPlayer() noexcept { return setupPlayer.get(); }
     HostEventsReceiver& getHostEvents() noexcept { return hostEvents; }
 
+    /** The processor the host was given; null until getAudioProcessor settled it. Any thread. */
+    juce::AudioProcessor* getEffectiveProcessor() const noexcept
+    {
+        return effectiveProcessor.load (std::memory_order_acquire);
+    }
+
     void setRestoreIntoCurrentSetup (bool b) noexcept { restoreIntoCurrentSetup = b; }
     void setLockWhileRestoring (bool b) noexcept { lockWhileRestoring = b; }
     bool isDirty() const noexcept { return dirty; }
+    /** Nothing when unchanged; with notify every listener gets dirtyChanged. */
+    void setDirty (bool value, bool notify);
+    bool isRestoringState() const noexcept { return restoreDepth > 0; }
     juce::NamedValueSet& getProperties() noexcept { return properties; }
 
     float getHostBpm() const noexcept { return hostBpm.load (std::memory_order_relaxed); }
@@ -113,7 +162,10 @@ public:
     int getBpmSource() const noexcept { return bpmSource.load (std::memory_order_relaxed); }
     void setBpmSource (int source) noexcept { bpmSource.store (source, std::memory_order_relaxed); }
     float getCoreSampleRate() const noexcept { return sampleRate; }
-    float getCoreBpm() const noexcept { return coreBpm; }
+    float getCoreBpm() const noexcept { return coreBpm.load (std::memory_order_relaxed); }
+    void setCoreBpm (float bpm) noexcept { coreBpm.store (bpm, std::memory_order_relaxed); }
+    /** The tempo the bpm source picks: the setup's own, the core's, the host's, else 120. */
+    float chooseBpm (const PluginSetup* forSetup) const noexcept;
     bool followsHostPosition() const noexcept { return followHostPosition; }
     bool reportsEngineLatency() const noexcept { return reportsLatency; }
     bool pushesUndoOnGestureEnd() const noexcept { return undoOnGestureEnd; }
@@ -123,9 +175,50 @@ public:
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
-    /** Unpacks a binary state and restores it into the current setup. */
-    juce::Result setStateData (const void* data, int size, int mode);
+    /** The current setup's document with the core's attributes of the mode. */
+    std::unique_ptr<juce::XmlElement> createStateXml (int mode);
+    /** createStateXml packed as a binary state. */
     void getStateData (int mode, juce::MemoryBlock& block);
+    /** No bytes restore nothing and succeed; bytes that are not a packed state fail and change nothing. */
+    juce::Result setStateData (const void* data, int size, int mode);
+    /** Applies a state in place or through a new setup, then the core attributes of the mode, the listeners and
+        the host automation; returns the setup's result. */
+    juce::Result restoreStateFromXml (const juce::XmlElement& state, int mode);
+
+    /** Stores where the state came from in the current setup; sourceChanged when any part changed and notify. */
+    void setSource (const juce::String& bankName, const juce::String& presetName, const juce::String& presetId,
+                    bool notify);
+
+    /** Loads a slot (an empty one gives a fresh setup's state), names the source after it, clears the dirty flag
+        and restarts the undo history. Fails when the restore fails or the slot's content cannot be read. */
+    juce::Result loadPreset (PresetManager& manager, int bankIndex, int presetIndex);
+    /** Writes the preset-mode state and the name into the slot; on success the state is clean with the slot as
+        its source. A refused write is returned and leaves dirty flag, source and undo history as they were. */
+    juce::Result savePreset (PresetManager& manager, int bankIndex, int presetIndex, const juce::String& name);
+    juce::Result loadStateFromFile (const juce::File& file, const juce::String& presetName,
+                                    const juce::String& presetId);
+
+    /** The parameter setters: apply to the current setup (which pushes to the engine), mark dirty, tell the
+        automations of an open gesture and, with notify, the listeners. */
+    void setParameterNormalisedValue (const ParameterKey& key, float value, bool notify, void* sender);
+    void setParameterBoolValue (const ParameterKey& key, bool value, bool notify, void* sender);
+    void setParameterIndex (const ParameterKey& key, int index, bool notify, void* sender);
+
+    void beginParameterGesture (const ParameterKey& key, bool notify);
+    void endParameterGesture (const ParameterKey& key, bool notify);
+    bool isInGesture (const ParameterKey& key) const { return gestures.count (key) > 0; }
+
+    UndoHistory& getUndoHistory() noexcept { return undoHistory; }
+    const UndoHistory& getUndoHistory() const noexcept { return undoHistory; }
+    /** Restarts the history with the current state as its one entry. */
+    void resetUndoHistory (const juce::String& name);
+    /** Pushes the current undoRedo-mode state under name and tells the listeners. */
+    void pushUndoState (const juce::String& name);
+    void sendUndoHistoryChanged();
+
+    /** The processor takes ownership; the core keeps it in registration order. */
+    void addAutomation (PluginAutomation* automation);
+    const juce::Array<PluginAutomation*>& getAutomations() const noexcept { return automations; }
 
     void updateBusesLayout();
     void updateSampleRate();
@@ -156,7 +249,7 @@ public:
     void setCurrentProgram (int) override {}
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
-    bool hasEditor() const override { return true; }
+    bool hasEditor() const override;
     juce::AudioProcessorEditor* createEditor() override;
     void getStateInformation (juce::MemoryBlock& block) override;
     void setStateInformation (const void* data, int size) override;
@@ -178,6 +271,12 @@ private:
     void callListeners (Function&& f);
     void reportLatency (int numSamples);
     void readPlayHead();
+    juce::Result restoreIntoNewSetup (const juce::XmlElement& state, int mode);
+    void applyCoreAttributes (const juce::XmlElement& state, int mode);
+    template <typename Setter>
+    void setParameterValue (const ParameterKey& key, bool notify, void* sender, Setter&& set);
+    void tellGestureAutomations (const ParameterKey& key, bool changed);
+    juce::AudioProcessor& getHandOverProcessor() noexcept;
 
     bool constructionCompleted = false;
     bool registered = false;
@@ -185,18 +284,23 @@ private:
     bool lockWhileRestoring = true;
     bool dirty = false;
 
-    juce::Array<Listener*> listeners;
+    juce::ListenerList<Listener> listeners;
 
     const bool reportsLatency;
     std::atomic<int> lastReportedLatency { 0 };
     BusesLayout busesLayout;
     float sampleRate = 0.0f;
     std::atomic<int> bpmSource { host };
-    float coreBpm = 120.0f;
+    std::atomic<float> coreBpm { 120.0f };
     std::atomic<float> hostBpm { 120.0f };
     const bool followHostPosition;
     std::atomic<double> hostPosition { 0.0 };
     const bool undoOnGestureEnd;
+
+    UndoHistory undoHistory;
+    std::map<ParameterKey, std::unique_ptr<std::set<PluginAutomation*>>> gestures;
+    juce::Array<ParameterKey> gestureKeys;
+    juce::Array<PluginAutomation*> automations;
 
     HostEventsReceiver hostEvents;
     std::unique_ptr<SetupPlayer> setupPlayer;
@@ -204,7 +308,7 @@ private:
     std::unique_ptr<BusesLayoutChangeNotifier> busesLayoutNotifier;
     std::unique_ptr<SampleRateChangeNotifier> sampleRateNotifier;
 
-    juce::AudioProcessor* effectiveProcessor = nullptr;
+    std::atomic<juce::AudioProcessor*> effectiveProcessor { nullptr };
     int restoreDepth = 0;
     juce::NamedValueSet properties;
 

@@ -1,12 +1,19 @@
 #include "framework/gui/FailedAudioProcessor.h"
 
+#include "framework/core/PluginCore.h"
 #include "framework/gui/FailedAudioProcessorEditor.h"
 
 namespace vx
 {
-FailedAudioProcessor::FailedAudioProcessor (juce::AudioProcessor* core)
-    : wrapped (core)
+FailedAudioProcessor::FailedAudioProcessor (std::unique_ptr<juce::AudioProcessor> core)
+    : wrapped (std::move (core))
 {
+}
+
+void FailedAudioProcessor::installAsFailedLoadProcessor()
+{
+    PluginCore::setFailedProcessorFactory ([] (std::unique_ptr<juce::AudioProcessor> core) -> juce::AudioProcessor*
+                                           { return new FailedAudioProcessor (std::move (core)); });
 }
 
 FailedAudioProcessor::~FailedAudioProcessor()

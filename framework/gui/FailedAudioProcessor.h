@@ -12,8 +12,11 @@ class FailedAudioProcessor : public juce::AudioProcessor
 {
 public:
     /** Takes ownership of core, which may be null. */
-    explicit FailedAudioProcessor (juce::AudioProcessor* core);
+    explicit FailedAudioProcessor (std::unique_ptr<juce::AudioProcessor> core);
     ~FailedAudioProcessor() override;
+
+    /** Makes cores that cannot run hand this processor to their host. Message thread. */
+    static void installAsFailedLoadProcessor();
 
     juce::AudioProcessor* getWrappedProcessor() const noexcept { return wrapped.get(); }
 

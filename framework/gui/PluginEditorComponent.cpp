@@ -18,6 +18,12 @@ PluginEditorComponent::PluginEditorComponent (PluginCore& core)
     }
 }
 
+void PluginEditorComponent::installAsCoreEditor()
+{
+    PluginCore::setEditorFactory ([] (PluginCore& core) -> juce::AudioProcessorEditor*
+                                  { return new PluginEditorComponent (core); });
+}
+
 PluginEditorComponent::~PluginEditorComponent()
 {
     if (content != nullptr)

@@ -16,6 +16,9 @@ public:
     explicit PluginEditorComponent (PluginCore& core);
     ~PluginEditorComponent() override;
 
+    /** Makes every core hand out this editor shell. Message thread. */
+    static void installAsCoreEditor();
+
     juce::Component* getContent() const noexcept { return content.get(); }
 
     void paint (juce::Graphics& g) override;

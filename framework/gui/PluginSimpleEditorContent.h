@@ -21,7 +21,7 @@ public:
     PluginSimpleEditorContent (PluginCore& core, const Settings& settings);
     ~PluginSimpleEditorContent() override;
 
-    void stateRestored (PluginCore& core, int mode);
+    void stateRestored (PluginCore& core, int mode) override;
 
     virtual void refresh() {}
     virtual void refreshContent() {}

@@ -2,6 +2,8 @@
 
 #include "framework/core/DialogPresenter.h"
 #include "framework/core/PluginResources.h"
+#include "framework/gui/FailedAudioProcessor.h"
+#include "framework/gui/PluginEditorComponent.h"
 
 namespace vx
 {
@@ -39,6 +41,9 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
     setUsingNativeTitleBar (true);
+
+    PluginEditorComponent::installAsCoreEditor();
+    FailedAudioProcessor::installAsFailedLoadProcessor();
 
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
     processor.reset (createPluginFilter());

@@ -97,6 +97,7 @@ TEST (PluginEditorComponent, OpeningAndClosingDismissModalComponents)
 
 TEST (PluginCore, HandsOutTheEditorShellAroundItsContent)
 {
+    PluginEditorComponent::installAsCoreEditor();
     GuiTestCore core;
     EXPECT_TRUE (core.hasEditor());
     std::unique_ptr<juce::AudioProcessorEditor> editor (core.createEditorIfNeeded());
@@ -107,6 +108,7 @@ TEST (PluginCore, HandsOutTheEditorShellAroundItsContent)
     EXPECT_EQ (shell->getContent()->getName(), "editorContent");
     core.editorBeingDeleted (editor.get());
     editor.reset();
+    PluginCore::setEditorFactory ({});
 }
 
 TEST (PluginSimpleEditorContent, ReportsMissingDatabasesOncePerProcess)

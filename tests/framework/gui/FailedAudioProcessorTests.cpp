@@ -1,6 +1,8 @@
 #include "MessageLoop.h"
 #include "ScriptedDialogPresenter.h"
 
+#include "GuiTestCore.h"
+
 #include "framework/core/PluginResources.h"
 #include "framework/gui/FailedAudioProcessor.h"
 #include "framework/gui/FailedAudioProcessorEditor.h"
@@ -92,7 +94,7 @@ TEST (FailedAudioProcessor, OwnsTheCoreItWraps)
 
     bool deleted = false;
     {
-        FailedAudioProcessor processor (new Watched (deleted));
+        FailedAudioProcessor processor (std::make_unique<Watched> (deleted));
         EXPECT_TRUE (processor.checkBusesLayoutSupported (layout (1, 2))) << "the wrapped core decides";
         EXPECT_FALSE (processor.checkBusesLayoutSupported (layout (2, 2)));
     }
@@ -166,4 +168,23 @@ TEST (FailedAudioProcessorEditor, DrawsNothingWhenTooSmallAndTheGradientOtherwis
     EXPECT_NEAR (last, 285, 6);
     editor.reset();
     test::pumpFor (10);
+}
+
+TEST (FailedAudioProcessor, StandsInFrontOfACoreWhoseResourcesFailed)
+{
+    FailedAudioProcessor::installAsFailedLoadProcessor();
+    auto previous = PluginCore::setResourcesAccess ({ [] {}, [] { return false; }, [] {} });
+    test::ScriptedDialogPresenter presenter;
+    {
+        auto* core = new test::GuiTestCore();
+        std::unique_ptr<juce::AudioProcessor> processor (core->getAudioProcessor());
+        auto* failed = dynamic_cast<FailedAudioProcessor*> (processor.get());
+        ASSERT_NE (failed, nullptr);
+        EXPECT_EQ (failed->getWrappedProcessor(), core);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+        EXPECT_NE (dynamic_cast<FailedAudioProcessorEditor*> (editor.get()), nullptr);
+        processor->editorBeingDeleted (editor.get());
+    }
+    PluginCore::setResourcesAccess (previous);
+    PluginCore::setFailedProcessorFactory ({});
 }
