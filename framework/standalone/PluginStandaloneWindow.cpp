@@ -14,6 +14,25 @@ int mainBusChannels (const juce::AudioProcessor& p, bool isInput)
     const auto* bus = p.getBus (isInput, 0);
     return bus != nullptr ? bus->getNumberOfChannels() : 0;
 }
+// The device manager keeps no state for a device it opened by default; describe the open one in the same form so
+// that the next start opens it again.
+std::unique_ptr<juce::XmlElement> deviceState (const juce::AudioDeviceManager& manager)
+{
+    if (auto xml = manager.createStateXml())
+        return xml;
+    auto* device = manager.getCurrentAudioDevice();
+    if (device == nullptr)
+        return {};
+    const auto setup = manager.getAudioDeviceSetup();
+    auto xml = std::make_unique<juce::XmlElement> ("DEVICESETUP");
+    xml->setAttribute ("deviceType", manager.getCurrentAudioDeviceType());
+    xml->setAttribute ("audioOutputDeviceName", setup.outputDeviceName);
+    xml->setAttribute ("audioInputDeviceName", setup.inputDeviceName);
+    xml->setAttribute ("audioDeviceRate", device->getCurrentSampleRate());
+    if (device->getDefaultBufferSize() != device->getCurrentBufferSizeSamples())
+        xml->setAttribute ("audioDeviceBufferSize", device->getCurrentBufferSizeSamples());
+    return xml;
+}
 } // namespace
 
 juce::File PluginStandaloneWindow::getSettingsFile()
@@ -92,7 +111,7 @@ PluginStandaloneWindow::~PluginStandaloneWindow()
             settings->setValue ("windowY", getY());
         }
         if (deviceManager != nullptr)
-            if (auto xml = deviceManager->createStateXml())
+            if (auto xml = deviceState (*deviceManager))
                 settings->setValue ("audioSetup", xml.get());
     }
 
