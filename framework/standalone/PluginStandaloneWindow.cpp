@@ -55,9 +55,11 @@ juce::Rectangle<int> PluginStandaloneWindow::constrainToArea (juce::Rectangle<in
 
 PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce::Colour backgroundColour)
     : juce::DocumentWindow (title, backgroundColour,
-                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
     , dialogBackgroundColour (backgroundColour)
 {
+    // On the desktop only once built: switching the title bar of a window already there brings it to the front,
+    // which maps an empty window on X11.
     setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
     setUsingNativeTitleBar (true);
 
@@ -70,6 +72,7 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     if (processor == nullptr)
     {
         juce::JUCEApplicationBase::quit();
+        addToDesktop();
         return;
     }
 
@@ -96,6 +99,7 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     if (auto* editor = processor->createEditorIfNeeded())
         setContentOwned (editor, true);
 
+    addToDesktop();
     placeWindow();
 }
 
