@@ -32,8 +32,8 @@ function(kest_add_gtest name)
         PROPERTIES
             LABELS "${ARG_LABEL}"
             TIMEOUT ${ARG_TIMEOUT}
-            FAIL_REGULAR_EXPRESSION "${KEST_TEST_FAIL_PATTERNS}"
-            ${lock_property})
+            ${lock_property}
+            FAIL_REGULAR_EXPRESSION "${KEST_TEST_FAIL_PATTERNS}")
 endfunction()
 
 # kest_add_benchmark(<name> SOURCES <files...> [LIBRARIES <targets...>])

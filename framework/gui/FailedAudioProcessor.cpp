@@ -5,8 +5,12 @@
 
 namespace vx
 {
+// The toolkit's default buses, active: the processor accepts no layout without channels.
 FailedAudioProcessor::FailedAudioProcessor (std::unique_ptr<juce::AudioProcessor> core)
-    : wrapped (std::move (core))
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , wrapped (std::move (core))
 {
 }
 

@@ -147,25 +147,6 @@ juce::Rectangle<int> windowGeometry (const juce::String& windowId)
     return { v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] };
 }
 
-void announceWindowManagerAtoms()
-{
-    // Kept open for the whole test process, so the server keeps the atoms (it forgets them when its last client
-    // leaves).
-    static Display* display = []
-    {
-        auto* d = XOpenDisplay (nullptr);
-        if (d != nullptr)
-            for (auto name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING", "_NET_WM_NAME",
-                               "_NET_WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_PID",
-                               "_NET_WM_ICON", "UTF8_STRING", "_MOTIF_WM_HINTS" })
-                XInternAtom (d, name, False);
-        if (d != nullptr)
-            XSync (d, False);
-        return d;
-    }();
-    juce::ignoreUnused (display);
-}
-
 bool sendCloseRequest (const juce::String& windowId)
 {
     auto* display = XOpenDisplay (nullptr);

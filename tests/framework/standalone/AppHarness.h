@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowManagerAtoms.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <map>
@@ -53,10 +55,6 @@ juce::String runCommand (const juce::StringArray& args, const std::map<juce::Str
 /** The X windows whose name is exactly title, polled until one appears or timeoutMs pass. */
 juce::StringArray findWindows (const juce::String& title, int timeoutMs);
 juce::Rectangle<int> windowGeometry (const juce::String& windowId);
-
-/** Interns the atoms a window manager would have made known, so that the program sets its window protocols on a
-    bare X server as it does on a desktop. */
-void announceWindowManagerAtoms();
 
 /** Asks the window to close as the window manager's close button does (WM_DELETE_WINDOW). */
 bool sendCloseRequest (const juce::String& windowId);

@@ -1,0 +1,131 @@
+#include "MessageLoop.h"
+#include "ScriptedDialogPresenter.h"
+#include "WindowManagerAtoms.h"
+#include "WindowTestFactories.h"
+
+#include "framework/gui/FailedAudioProcessor.h"
+#include "framework/standalone/PluginStandaloneWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace vx;
+using namespace vx::test;
+
+namespace
+{
+/** A temporary user folder through KEST_DATA_ROOT, and no JACK server started on the tests' behalf. */
+struct TemporaryUserFolder
+{
+    TemporaryUserFolder()
+    {
+        announceWindowManagerAtoms();
+        root.createDirectory();
+        setenv ("KEST_DATA_ROOT", root.getFullPathName().toRawUTF8(), 1);
+        setenv ("JACK_NO_START_SERVER", "1", 1);
+    }
+    ~TemporaryUserFolder()
+    {
+        unsetenv ("KEST_DATA_ROOT");
+        root.deleteRecursively();
+    }
+
+    juce::File settingsFile() const { return root.getChildFile ("Vantorel/Kest Arvel/standalone.xml"); }
+
+    std::unique_ptr<juce::PropertiesFile> openSettings() const
+    {
+        juce::PropertiesFile::Options options;
+        options.millisecondsBeforeSaving = -1;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        settingsFile().getParentDirectory().createDirectory();
+        return std::make_unique<juce::PropertiesFile> (settingsFile(), options);
+    }
+
+    juce::File root = juce::File::createTempFile ("kest-window");
+};
+} // namespace
+
+TEST (PluginStandaloneWindow, PlacementKeepsTheSizeAndPrefersTheLeftAndTopEdges)
+{
+    const juce::Rectangle<int> area (0, 0, 1920, 1080);
+    const struct
+    {
+        juce::Rectangle<int> wanted, placed;
+    } cases[] = {
+        { { 100, 100, 300, 200 }, { 100, 100, 300, 200 } },   // inside: unchanged
+        { { 5000, -3000, 300, 200 }, { 1620, 0, 300, 200 } }, // off to the right and above
+        { { -400, 2000, 300, 200 }, { 0, 880, 300, 200 } },   // off to the left and below
+        { { 100, 100, 2500, 1200 }, { 0, 0, 2500, 1200 } },   // larger than the area: its left and top edges
+        { { 1800, 50, 300, 200 }, { 1620, 50, 300, 200 } },   // partly outside
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (PluginStandaloneWindow::constrainToArea (c.wanted, area), c.placed) << c.wanted.toString();
+
+    const juce::Rectangle<int> second (1920, 100, 1280, 800);
+    EXPECT_EQ (PluginStandaloneWindow::constrainToArea ({ 100, 0, 300, 200 }, area.getUnion (second)),
+               juce::Rectangle<int> (100, 0, 300, 200));
+}
+
+TEST (PluginStandaloneWindow, WithoutAProcessorAsksToQuitAndStopsBuilding)
+{
+    TemporaryUserFolder folder;
+    filterFactory() = [] { return nullptr; };
+    {
+        PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+        EXPECT_EQ (window.getProcessor(), nullptr);
+        EXPECT_EQ (window.getDeviceManager(), nullptr);
+        EXPECT_EQ (window.getSettings(), nullptr);
+        EXPECT_TRUE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
+    }
+    EXPECT_FALSE (folder.settingsFile().exists()) << "nothing is stored";
+}
+
+TEST (PluginStandaloneWindow, AFailedStartKeepsTheStoredStateAndAFullScreenQuitKeepsThePosition)
+{
+    TemporaryUserFolder folder;
+    {
+        auto settings = folder.openSettings();
+        settings->setValue ("filterState", "12.VMjLgvw....O+fW");
+        settings->setValue ("windowX", 100);
+        settings->setValue ("windowY", 50);
+    }
+    ScriptedDialogPresenter presenter;
+    filterFactory() = [] { return new FailedAudioProcessor (nullptr); };
+    {
+        PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+        ASSERT_NE (window.getProcessor(), nullptr);
+        ASSERT_NE (window.getContentComponent(), nullptr);
+        EXPECT_EQ (window.getContentComponent()->getWidth(), 300);
+        EXPECT_EQ (window.getContentComponent()->getHeight(), 200);
+        EXPECT_EQ (window.getPosition(), juce::Point<int> (100, 50));
+        ASSERT_TRUE (pumpUntil ([&] { return ! presenter.shown.empty(); }));
+        EXPECT_EQ (presenter.shown[0].title, "Kest Arvel Error");
+
+        window.setFullScreen (true);
+        ASSERT_TRUE (window.isFullScreen());
+    }
+    auto settings = folder.openSettings();
+    EXPECT_EQ (settings->getValue ("filterState"), "12.VMjLgvw....O+fW");
+    EXPECT_TRUE (settings->getBoolValue ("windowMaximised"));
+    EXPECT_EQ (settings->getIntValue ("windowX"), 100);
+    EXPECT_EQ (settings->getIntValue ("windowY"), 50);
+}
+
+TEST (PluginStandaloneWindow, TheAudioSettingsDialogGoesThroughThePresenter)
+{
+    TemporaryUserFolder folder;
+    ScriptedDialogPresenter presenter;
+    filterFactory() = [] { return new FailedAudioProcessor (nullptr); };
+    PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+    window.dialogWidth = 420;
+    window.showAudioSettingsDialog (&window, nullptr);
+    ASSERT_EQ (presenter.dialogTitles.size(), 1);
+    EXPECT_EQ (presenter.dialogTitles[0], "Audio Settings");
+    ASSERT_EQ (presenter.dialogContents.size(), 1u);
+    auto* selector = dynamic_cast<juce::AudioDeviceSelectorComponent*> (presenter.dialogContents[0].get());
+    ASSERT_NE (selector, nullptr);
+    EXPECT_EQ (selector->getWidth(), 420);
+    presenter.dialogContents.clear();
+    pumpFor (20);
+}
