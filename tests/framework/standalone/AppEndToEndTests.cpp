@@ -242,9 +242,10 @@ TEST (App, SecondStartRestoresTheSessionAndBringsAnOffScreenWindowBack)
         OfflineCore offline;
         ASSERT_NE (offline.core(), nullptr);
         offline.core()->setParameterIndex ({ 0, "mid_gain" }, 8, false, nullptr);
+        offline.core()->setSource ("Mixes", "Bright Vocal", "42", false);
         seeded = offline.stateAsBase64();
     }
-    ASSERT_EQ (stateAttribute (seeded, "source_preset_name"), "Initial Preset");
+    ASSERT_EQ (stateAttribute (seeded, "source_preset_name"), "Bright Vocal");
 
     juce::Rectangle<int> firstBounds;
     {
@@ -280,6 +281,18 @@ TEST (App, SecondStartRestoresTheSessionAndBringsAnOffScreenWindowBack)
     EXPECT_TRUE (restored->isEquivalentTo (expected.get(), false)) << restored->toString().toStdString() << "\n"
                                                                    << expected->toString().toStdString();
     EXPECT_EQ (settingsValue (*settings, "windowX").getIntValue() + firstBounds.getWidth(), 1920);
+
+    writeSettings (app.getSettingsFile(), { { "windowX", "200" },
+                                            { "windowY", "120" },
+                                            { "audioSetup", settingsValue (*settings, "audioSetup") },
+                                            { "filterState", seeded } });
+    {
+        Session session (app, server);
+        ASSERT_EQ (session.windows.size(), 1);
+        EXPECT_EQ (windowGeometry (session.windows[0]).getPosition(), juce::Point<int> (200, 120))
+            << "a position on the screen is kept as it is";
+        EXPECT_EQ (session.quit(), 0);
+    }
 }
 
 TEST (App, ASecondInstanceExitsAtOnceAndLeavesTheFilesAlone)
