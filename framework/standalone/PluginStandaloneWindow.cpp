@@ -2,6 +2,7 @@
 
 #include "framework/core/DialogPresenter.h"
 #include "framework/core/PluginResources.h"
+#include "framework/core/SafeXmlReader.h"
 #include "framework/gui/FailedAudioProcessor.h"
 #include "framework/gui/PluginEditorComponent.h"
 
@@ -79,7 +80,12 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     juce::PropertiesFile::Options options;
     options.millisecondsBeforeSaving = -1;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
-    settings = std::make_unique<juce::PropertiesFile> (getSettingsFile(), options);
+    const auto settingsFile = getSettingsFile();
+    // The toolkit parses the file itself, so it gets only a file the safe reader accepts; a refused one is kept
+    // beside it for the user, and this run starts from defaults.
+    if (settingsFile.existsAsFile() && SafeXmlReader::parseFile (settingsFile) == nullptr)
+        settingsFile.moveFileTo (settingsFile.getSiblingFile ("standalone.xml.refused"));
+    settings = std::make_unique<juce::PropertiesFile> (settingsFile, options);
 
     processor->setPlayConfigDetails (2, 2, 44100.0, 512);
 

@@ -402,3 +402,18 @@ TEST (App, PlaysItsInputThroughTheEqualizerAsTheEngineDoesOffline)
         EXPECT_EQ (session.quit(), 0);
     }
 }
+
+TEST (App, ASavedDeviceThatIsGoneFallsBackToTheDefaultDevice)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    AppRun app;
+    writeSettings (app.getSettingsFile(),
+                   { { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"gone\" "
+                                     "audioInputDeviceName=\"gone\"/>" } });
+    Session session (app, server);
+    ASSERT_EQ (session.windows.size(), 1);
+    EXPECT_TRUE (runCommand ({ "jack_lsp" }, server.environment()).contains ("JUCEJack:out_1"))
+        << "the default device, here the JACK server, is open";
+    EXPECT_EQ (session.quit(), 0);
+}

@@ -129,3 +129,23 @@ TEST (PluginStandaloneWindow, TheAudioSettingsDialogGoesThroughThePresenter)
     presenter.dialogContents.clear();
     pumpFor (20);
 }
+
+TEST (PluginStandaloneWindow, ASettingsFileTheSafeReaderRefusesIsKeptAsideUnread)
+{
+    TemporaryUserFolder folder;
+    folder.settingsFile().getParentDirectory().createDirectory();
+    const juce::String hostile = "<?xml version=\"1.0\"?>\n<!DOCTYPE p [<!ENTITY x SYSTEM \"/etc/passwd\">]>\n"
+                                 "<PROPERTIES><VALUE name=\"windowX\" val=\"&x;\"/></PROPERTIES>";
+    folder.settingsFile().replaceWithText (hostile, false, false, "\n");
+    ScriptedDialogPresenter presenter;
+    filterFactory() = [] { return new FailedAudioProcessor (nullptr); };
+    {
+        PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+        ASSERT_NE (window.getSettings(), nullptr);
+        EXPECT_FALSE (window.getSettings()->containsKey ("windowX"));
+        pumpFor (20);
+    }
+    EXPECT_EQ (folder.settingsFile().getSiblingFile ("standalone.xml.refused").loadFileAsString(), hostile);
+    auto settings = folder.openSettings();
+    EXPECT_TRUE (settings->containsKey ("windowX")) << "a fresh file is written at the end";
+}
