@@ -623,7 +623,7 @@ void PluginCore::setSource (const juce::String& bankName, const juce::String& pr
 juce::Result PluginCore::loadPreset (PresetManager& manager, int bankIndex, int presetIndex)
 {
     juce::MemoryBlock content;
-    auto result = juce::Result::ok();
+    const auto presetName = manager.getPresetName (bankIndex, presetIndex);
 
     if (manager.isPresetEmpty (bankIndex, presetIndex))
     {
@@ -634,15 +634,15 @@ juce::Result PluginCore::loadPreset (PresetManager& manager, int bankIndex, int 
     }
     else if (! manager.getPresetContent (bankIndex, presetIndex, content))
     {
-        result = juce::Result::fail ("The preset's content cannot be read");
+        // Naming the source and cleaning the state would pass the old state off as the preset.
+        return juce::Result::fail ("The preset \"" + presetName + "\" cannot be read from " +
+                                   quoted (manager.getDatabaseFile()));
     }
 
     const auto bankName = manager.getBankName (bankIndex);
-    const auto presetName = manager.getPresetName (bankIndex, presetIndex);
     const auto presetId = juce::String (manager.getPresetId (bankIndex, presetIndex));
 
-    if (result.wasOk())
-        result = setStateData (content.getData(), (int) content.getSize(), (int) StateMode::preset);
+    auto result = setStateData (content.getData(), (int) content.getSize(), (int) StateMode::preset);
 
     setSource (bankName, presetName, presetId, true);
     setDirty (false, true);
@@ -776,13 +776,22 @@ void PluginCore::beginParameterGesture (const ParameterKey& key, bool notify)
 
 void PluginCore::endParameterGesture (const ParameterKey& key, bool notify)
 {
-    std::unique_ptr<std::set<PluginAutomation*>> inGesture;
+    // Gestures on one key may overlap (two controls of one parameter): the set stays until the last one ends,
+    // so that every end counts down and the host hears the final one.
+    gestureKeys.removeFirstMatchingValue (key);
+    std::unique_ptr<std::set<PluginAutomation*>> taken;
+    std::set<PluginAutomation*>* inGesture = nullptr;
     if (const auto found = gestures.find (key); found != gestures.end())
     {
-        inGesture = std::move (found->second);
-        gestures.erase (found);
+        if (gestureKeys.contains (key))
+            inGesture = found->second.get();
+        else
+        {
+            taken = std::move (found->second);
+            inGesture = taken.get();
+            gestures.erase (found);
+        }
     }
-    gestureKeys.removeFirstMatchingValue (key);
 
     if (inGesture != nullptr)
         for (auto* automation : *inGesture)

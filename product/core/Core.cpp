@@ -4,8 +4,8 @@
 
 const juce::StringArray& Core::getAutomatedParameterNames()
 {
-    static const juce::StringArray names { "power",   "high_freq", "high_gain", "mid_freq", "mid_gain", "mid_q",
-                                           "low_freq", "low_gain", "hpf",       "lpf",      "input",    "output" };
+    static const juce::StringArray names { "power",    "high_freq", "high_gain", "mid_freq", "mid_gain", "mid_q",
+                                           "low_freq", "low_gain",  "hpf",       "lpf",      "input",    "output" };
     return names;
 }
 

@@ -13,8 +13,8 @@ juce::String quoted (const juce::File& file)
 
 bool onMessageThread()
 {
-    return juce::MessageManager::getInstanceWithoutCreating() == nullptr
-           || juce::MessageManager::existsAndIsLockedByCurrentThread();
+    return juce::MessageManager::getInstanceWithoutCreating() == nullptr ||
+           juce::MessageManager::existsAndIsLockedByCurrentThread();
 }
 } // namespace
 
