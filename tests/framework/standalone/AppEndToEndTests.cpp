@@ -387,6 +387,9 @@ TEST (App, PlaysItsInputThroughTheEqualizerAsTheEngineDoesOffline)
         for (int ch = 0; ch < 2; ++ch)
         {
             const auto a = align (loop.recorded[ch], expected[(size_t) ch], compareLength);
+            RecordProperty ((boost ? "boosted_lag_" : "flat_lag_") + std::to_string (ch), a.lag);
+            RecordProperty ((boost ? "boosted_max_error_" : "flat_max_error_") + std::to_string (ch),
+                            juce::String (a.maxError, 9).toStdString());
             EXPECT_EQ (a.lag % 512, 0) << "only whole periods of graph delay";
             EXPECT_LT (a.maxError, 1.0e-5f) << "channel " << ch << ", lag " << a.lag;
         }
@@ -398,6 +401,8 @@ TEST (App, PlaysItsInputThroughTheEqualizerAsTheEngineDoesOffline)
             const double predictedHigh = highBandEnergy (boosted[0], 0, compareLength);
             EXPECT_GT (recordedHigh, 1.5 * flatHigh) << "the boost lifts the highs";
             EXPECT_NEAR (recordedHigh / predictedHigh, 1.0, 1.0e-3);
+            RecordProperty ("high_band_gain_db",
+                            juce::String (10.0 * std::log10 (recordedHigh / flatHigh), 2).toStdString());
         }
         EXPECT_EQ (session.quit(), 0);
     }
