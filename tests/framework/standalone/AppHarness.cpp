@@ -192,6 +192,9 @@ std::unique_ptr<Process> AppRun::start (const JackServer& server, bool withSyste
     // unattributable leaks; the program's own objects are still counted by the toolkit's leak detector.
     if (juce::SystemStats::getEnvironmentVariable ("KEST_SANITIZE", {}) == "address")
         env["ASAN_OPTIONS"] = juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {}) + ":detect_leaks=0";
+    if (juce::SystemStats::getEnvironmentVariable ("KEST_SANITIZE", {}) == "thread")
+        env["TSAN_OPTIONS"] =
+            juce::SystemStats::getEnvironmentVariable ("TSAN_OPTIONS", {}) + ":suppressions=" KEST_TEST_TOOLKIT_RACES;
     if (withSystemFolder)
         env["KEST_SYSTEM_ROOT"] = ""; // the staged share folder beside the program
     else
