@@ -34,6 +34,17 @@ std::unique_ptr<juce::XmlElement> deviceState (const juce::AudioDeviceManager& m
         xml->setAttribute ("audioDeviceBufferSize", device->getCurrentBufferSizeSamples());
     return xml;
 }
+// The stored text names its byte count before the dot; a count the text cannot carry is refused before anything is
+// allocated for it.
+bool decodeStoredState (const juce::String& text, juce::MemoryBlock& block)
+{
+    const int dot = text.indexOfChar ('.');
+    if (dot <= 0)
+        return false;
+    const auto declared = text.substring (0, dot).getLargeIntValue();
+    const auto carried = (juce::int64) (text.length() - dot - 1) * 6 / 8 + 1;
+    return declared > 0 && declared <= carried && block.fromBase64Encoding (text) && block.getSize() > 0;
+}
 } // namespace
 
 juce::File PluginStandaloneWindow::getSettingsFile()
@@ -99,7 +110,7 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
                                true);
 
     juce::MemoryBlock state;
-    if (state.fromBase64Encoding (settings->getValue ("filterState")) && state.getSize() > 0)
+    if (decodeStoredState (settings->getValue ("filterState"), state))
         processor->setStateInformation (state.getData(), (int) state.getSize());
 
     if (auto* editor = processor->createEditorIfNeeded())

@@ -44,6 +44,16 @@ struct TemporaryUserFolder
 
     juce::File root = juce::File::createTempFile ("kest-window");
 };
+/** Records the states it is given. */
+struct Recording : FailedAudioProcessor
+{
+    Recording()
+        : FailedAudioProcessor (nullptr)
+    {
+    }
+    void setStateInformation (const void* data, int size) override { restored.emplace_back (data, (size_t) size); }
+    static inline std::vector<juce::MemoryBlock> restored;
+};
 } // namespace
 
 TEST (PluginStandaloneWindow, PlacementKeepsTheSizeAndPrefersTheLeftAndTopEdges)
@@ -148,4 +158,33 @@ TEST (PluginStandaloneWindow, ASettingsFileTheSafeReaderRefusesIsKeptAsideUnread
     EXPECT_EQ (folder.settingsFile().getSiblingFile ("standalone.xml.refused").loadFileAsString(), hostile);
     auto settings = folder.openSettings();
     EXPECT_TRUE (settings->containsKey ("windowX")) << "a fresh file is written at the end";
+}
+
+TEST (PluginStandaloneWindow, RestoresAStoredStateAndRefusesOneWhoseLengthItCannotCarry)
+{
+    juce::MemoryBlock good ("state bytes", 11);
+    const struct
+    {
+        juce::String stored;
+        bool restored;
+    } cases[] = { { good.toBase64Encoding(), true },
+                  { "999999999999.VMjLgvw", false },
+                  { "-4.VMjLgvw", false },
+                  { "no dot", false },
+                  { "", false } };
+    for (const auto& c : cases)
+    {
+        TemporaryUserFolder folder;
+        folder.openSettings()->setValue ("filterState", c.stored);
+        ScriptedDialogPresenter presenter;
+        Recording::restored.clear();
+        filterFactory() = [] { return new Recording(); };
+        {
+            PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+            pumpFor (10);
+        }
+        ASSERT_EQ (Recording::restored.size(), c.restored ? 1u : 0u) << c.stored;
+        if (c.restored)
+            EXPECT_EQ (Recording::restored[0], good);
+    }
 }
