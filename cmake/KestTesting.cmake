@@ -5,10 +5,12 @@ include(GoogleTest)
 
 set(KEST_TEST_FAIL_PATTERNS "JUCE Assertion failure" "Leaked objects detected")
 
-# kest_add_gtest(<name> LABEL <label> SOURCES <files...> [LIBRARIES <targets...>] [JUCE_MAIN] [TIMEOUT <s>])
+# kest_add_gtest(<name> LABEL <label> SOURCES <files...> [LIBRARIES <targets...>] [JUCE_MAIN] [TIMEOUT <s>]
+#                [RESOURCE_LOCK <name>])
 # JUCE_MAIN links a main that runs the cases on a JUCE message thread; without it the plain GoogleTest main is used.
+# Cases that share a RESOURCE_LOCK never run at the same time.
 function(kest_add_gtest name)
-    cmake_parse_arguments(ARG "JUCE_MAIN" "LABEL;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "JUCE_MAIN" "LABEL;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -20,12 +22,17 @@ function(kest_add_gtest name)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    set(lock_property "")
+    if(ARG_RESOURCE_LOCK)
+        set(lock_property RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES
             LABELS "${ARG_LABEL}"
             TIMEOUT ${ARG_TIMEOUT}
+            ${lock_property}
             FAIL_REGULAR_EXPRESSION "${KEST_TEST_FAIL_PATTERNS}")
 endfunction()
 

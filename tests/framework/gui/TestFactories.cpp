@@ -1,0 +1,6 @@
+#include "GuiTestCore.h"
+
+vx::PluginSetup* createPluginSetup()
+{
+    return new vx::test::ValueSetup();
+}

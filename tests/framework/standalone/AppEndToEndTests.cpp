@@ -1,0 +1,424 @@
+#include "AppHarness.h"
+#include "JackLoopClient.h"
+
+#include "framework/core/PluginCore.h"
+#include "framework/core/StateDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+
+using namespace vx;
+using namespace vx::test;
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace
+{
+constexpr int quitTimeoutMs = 15000;
+
+std::unique_ptr<juce::XmlElement> decodeState (const juce::String& base64)
+{
+    juce::MemoryBlock block;
+    if (! block.fromBase64Encoding (base64))
+        return {};
+    std::unique_ptr<juce::XmlElement> xml;
+    if (StateDocument::unpack (block.getData(), block.getSize(), xml).failed())
+        return {};
+    return xml;
+}
+
+juce::String stateAttribute (const juce::String& base64, const juce::String& name)
+{
+    auto xml = decodeState (base64);
+    return xml != nullptr ? xml->getStringAttribute (name) : juce::String ("<undecodable>");
+}
+
+/** Writes a "standalone.xml" as the program would, with the given values. */
+void writeSettings (const juce::File& file, const std::map<juce::String, juce::String>& values)
+{
+    juce::PropertiesFile::Options options;
+    options.millisecondsBeforeSaving = -1;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    file.getParentDirectory().createDirectory();
+    juce::PropertiesFile settings (file, options);
+    for (const auto& [k, v] : values)
+        settings.setValue (k, v);
+    settings.saveIfNeeded();
+}
+
+/** Offline twin of the program's processor: a Core built in this process in its own data folder. */
+class OfflineCore
+{
+public:
+    OfflineCore()
+    {
+        folder.createDirectory();
+        setenv ("KEST_DATA_ROOT", folder.getFullPathName().toRawUTF8(), 1);
+        setenv ("KEST_SYSTEM_ROOT", KEST_TEST_STAGE_SHARE, 1);
+        processor.reset (createPluginFilter());
+        unsetenv ("KEST_DATA_ROOT");
+        unsetenv ("KEST_SYSTEM_ROOT");
+    }
+    ~OfflineCore()
+    {
+        processor.reset();
+        folder.deleteRecursively();
+    }
+
+    PluginCore* core() const { return dynamic_cast<PluginCore*> (processor.get()); }
+
+    juce::String stateAsBase64()
+    {
+        juce::MemoryBlock block;
+        processor->getStateInformation (block);
+        return block.toBase64Encoding();
+    }
+
+    /** Runs one second of silence (so parameter smoothing has settled, as in the running program), then signal
+        and enough silence to cover length, in blocks of 512; returns the output after the silence. */
+    std::array<std::vector<float>, 2> process (const std::vector<float>& signal, int length)
+    {
+        processor->setPlayConfigDetails (2, 2, 44100.0, 512);
+        processor->prepareToPlay (44100.0, 512);
+        const int lead = 44100 / 512 * 512;
+        std::array<std::vector<float>, 2> result;
+        result[0].resize ((size_t) length);
+        result[1].resize ((size_t) length);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < lead + length; start += 512)
+        {
+            for (int i = 0; i < 512; ++i)
+            {
+                const int n = start + i - lead;
+                const float x = n >= 0 && n < (int) signal.size() ? signal[(size_t) n] : 0.0f;
+                buffer.setSample (0, i, x);
+                buffer.setSample (1, i, -x);
+            }
+            const juce::ScopedLock lock (processor->getCallbackLock());
+            processor->processBlock (buffer, midi);
+            for (int i = 0; i < 512; ++i)
+            {
+                const int n = start + i - lead;
+                if (n >= 0 && n < length)
+                    for (int ch = 0; ch < 2; ++ch)
+                        result[(size_t) ch][(size_t) n] = buffer.getSample (ch, i);
+            }
+        }
+        processor->releaseResources();
+        return result;
+    }
+
+    juce::File folder = juce::File::createTempFile ("kest-offline");
+    std::unique_ptr<juce::AudioProcessor> processor;
+};
+
+std::vector<float> noise (int length, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> uniform (-0.25f, 0.25f);
+    std::vector<float> v ((size_t) length);
+    for (auto& x : v)
+        x = uniform (random);
+    return v;
+}
+
+/** The JACK graph may hand the program's output over whole periods later; finds that delay and the largest
+    difference from expected once it is taken out. */
+struct Alignment
+{
+    int lag = -1;
+    float maxError = 1.0e9f;
+};
+
+Alignment align (const std::vector<float>& recorded, const std::vector<float>& expected, int compareLength)
+{
+    Alignment best;
+    for (int lag = 0; lag + compareLength <= (int) recorded.size(); ++lag)
+    {
+        float err = 0.0f;
+        for (int n = 0; n < compareLength && err < best.maxError; ++n)
+            err = std::max (err, std::abs (recorded[(size_t) (n + lag)] - expected[(size_t) n]));
+        if (err < best.maxError)
+            best = { lag, err };
+    }
+    return best;
+}
+
+double highBandEnergy (const std::vector<float>& v, int start, int length)
+{
+    double e = 0.0;
+    for (int n = start + 1; n < start + length; ++n)
+    {
+        const double d = v[(size_t) n] - v[(size_t) n - 1];
+        e += d * d;
+    }
+    return e;
+}
+
+/** Starts the program, waits for its window, and quits it with SIGINT. */
+struct Session
+{
+    Session (const AppRun& app, const JackServer& server, bool withSystemFolder = true)
+        : process ((announceWindowManagerAtoms(), app.start (server, withSystemFolder)))
+    {
+        windows = findWindows ("Kest Arvel", 20000);
+    }
+
+    int quit()
+    {
+        process->signal (SIGINT);
+        return process->waitForExit (quitTimeoutMs);
+    }
+
+    std::unique_ptr<Process> process;
+    juce::StringArray windows;
+};
+} // namespace
+
+TEST (App, FirstStartWritesTheStateFilesAndQuitSavesTheSession)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    AppRun app;
+    {
+        Session session (app, server);
+        ASSERT_EQ (session.windows.size(), 1);
+        const auto geometry = windowGeometry (session.windows[0]);
+        EXPECT_GT (geometry.getWidth(), 0);
+        EXPECT_EQ (session.quit(), 0);
+    }
+
+    const auto user = app.getUserFolder();
+    const auto defaultBin = user.getChildFile ("default.bin"), initialBin = user.getChildFile ("initial.bin");
+    ASSERT_TRUE (defaultBin.existsAsFile());
+    ASSERT_TRUE (initialBin.existsAsFile());
+    juce::MemoryBlock a, b;
+    defaultBin.loadFileAsData (a);
+    initialBin.loadFileAsData (b);
+    EXPECT_EQ (a, b);
+
+    auto settings = readSettings (app.getSettingsFile());
+    ASSERT_NE (settings, nullptr);
+    for (auto key : { "windowX", "windowY", "windowMaximised", "audioSetup", "filterState" })
+        EXPECT_TRUE (settingsValue (*settings, key).isNotEmpty()) << key;
+    EXPECT_EQ (settingsValue (*settings, "windowMaximised"), "0");
+    EXPECT_TRUE (settingsValue (*settings, "audioSetup").contains ("deviceType=\"JACK\""));
+
+    auto state = decodeState (settingsValue (*settings, "filterState"));
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getTagName(), "setup");
+    for (auto name : { "version", "setup_bpm", "setup_dirty", "source_bank_name", "source_preset_name",
+                       "source_preset_id", "core_bpm", "bpm_source" })
+        EXPECT_TRUE (state->hasAttribute (name)) << name;
+    EXPECT_EQ (state->getStringAttribute ("source_preset_name"), "Initial Preset");
+}
+
+TEST (App, TheCloseButtonQuitsAndSavesTheSession)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    AppRun app;
+    Session session (app, server);
+    ASSERT_EQ (session.windows.size(), 1);
+    ASSERT_TRUE (sendCloseRequest (session.windows[0]));
+    EXPECT_EQ (session.process->waitForExit (quitTimeoutMs), 0);
+    auto settings = readSettings (app.getSettingsFile());
+    ASSERT_NE (settings, nullptr);
+    EXPECT_TRUE (settingsValue (*settings, "filterState").isNotEmpty());
+    EXPECT_TRUE (settingsValue (*settings, "windowX").isNotEmpty());
+}
+
+TEST (App, SecondStartRestoresTheSessionAndBringsAnOffScreenWindowBack)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    AppRun app;
+
+    juce::String seeded;
+    {
+        OfflineCore offline;
+        ASSERT_NE (offline.core(), nullptr);
+        offline.core()->setParameterIndex ({ 0, "mid_gain" }, 8, false, nullptr);
+        offline.core()->setSource ("Mixes", "Bright Vocal", "42", false);
+        seeded = offline.stateAsBase64();
+    }
+    ASSERT_EQ (stateAttribute (seeded, "source_preset_name"), "Bright Vocal");
+
+    juce::Rectangle<int> firstBounds;
+    {
+        Session session (app, server);
+        ASSERT_EQ (session.windows.size(), 1);
+        firstBounds = windowGeometry (session.windows[0]);
+        EXPECT_EQ (session.quit(), 0);
+    }
+
+    auto settings = readSettings (app.getSettingsFile());
+    ASSERT_NE (settings, nullptr);
+    writeSettings (app.getSettingsFile(), { { "windowX", "5000" },
+                                            { "windowY", "-3000" },
+                                            { "audioSetup", settingsValue (*settings, "audioSetup") },
+                                            { "filterState", seeded } });
+    {
+        Session session (app, server);
+        ASSERT_EQ (session.windows.size(), 1);
+        const auto bounds = windowGeometry (session.windows[0]);
+        EXPECT_EQ (bounds.getWidth(), firstBounds.getWidth());
+        EXPECT_EQ (bounds.getHeight(), firstBounds.getHeight());
+        EXPECT_EQ (bounds.getRight(), 1920) << "pushed in from the right edge";
+        EXPECT_EQ (bounds.getY(), 0) << "pushed down from above";
+        EXPECT_EQ (session.quit(), 0);
+    }
+
+    settings = readSettings (app.getSettingsFile());
+    ASSERT_NE (settings, nullptr);
+    const auto restored = decodeState (settingsValue (*settings, "filterState"));
+    const auto expected = decodeState (seeded);
+    ASSERT_NE (restored, nullptr);
+    ASSERT_NE (expected, nullptr);
+    EXPECT_TRUE (restored->isEquivalentTo (expected.get(), false)) << restored->toString().toStdString() << "\n"
+                                                                   << expected->toString().toStdString();
+    EXPECT_EQ (settingsValue (*settings, "windowX").getIntValue() + firstBounds.getWidth(), 1920);
+
+    writeSettings (app.getSettingsFile(), { { "windowX", "200" },
+                                            { "windowY", "120" },
+                                            { "audioSetup", settingsValue (*settings, "audioSetup") },
+                                            { "filterState", seeded } });
+    {
+        Session session (app, server);
+        ASSERT_EQ (session.windows.size(), 1);
+        EXPECT_EQ (windowGeometry (session.windows[0]).getPosition(), juce::Point<int> (200, 120))
+            << "a position on the screen is kept as it is";
+        EXPECT_EQ (session.quit(), 0);
+    }
+}
+
+TEST (App, ASecondInstanceExitsAtOnceAndLeavesTheFilesAlone)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    AppRun app;
+    Session first (app, server);
+    ASSERT_EQ (first.windows.size(), 1);
+
+    const auto user = app.getUserFolder();
+    const auto before = user.findChildFiles (juce::File::findFiles, false);
+    std::map<juce::String, juce::Time> times;
+    for (const auto& f : before)
+        times[f.getFileName()] = f.getLastModificationTime();
+
+    auto second = app.start (server);
+    EXPECT_EQ (second->waitForExit (10000), 0);
+    EXPECT_EQ (findWindows ("Kest Arvel", 0).size(), 1);
+    const auto after = user.findChildFiles (juce::File::findFiles, false);
+    EXPECT_EQ (after.size(), before.size());
+    for (const auto& f : after)
+        EXPECT_EQ (f.getLastModificationTime(), times[f.getFileName()]) << f.getFileName();
+    EXPECT_EQ (first.quit(), 0);
+}
+
+TEST (App, WithoutTheSystemFolderShowsTheFailedLoadEditorAndKeepsTheStoredState)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    AppRun app;
+    const juce::String goodState = "12.VMjLgvw....O+fW";
+    writeSettings (app.getSettingsFile(), { { "filterState", goodState } });
+
+    {
+        Session session (app, server, false);
+        ASSERT_EQ (session.windows.size(), 1);
+        const auto bounds = windowGeometry (session.windows[0]);
+        EXPECT_EQ (bounds.getWidth(), 300);
+        EXPECT_EQ (bounds.getHeight(), 200);
+        const auto errorBoxes = findWindows ("Kest Arvel Error", 10000);
+        EXPECT_EQ (errorBoxes.size(), 1) << "the stored start-up error is shown";
+        EXPECT_EQ (session.quit(), 0);
+    }
+
+    auto settings = readSettings (app.getSettingsFile());
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settingsValue (*settings, "filterState"), goodState);
+}
+
+TEST (App, PlaysItsInputThroughTheEqualizerAsTheEngineDoesOffline)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    const int signalLength = 44100 / 2, recordLength = signalLength + 8192, compareLength = signalLength;
+    const auto signal = noise (signalLength, 7);
+
+    std::array<std::vector<float>, 2> flat, boosted;
+    juce::String boostedState;
+    {
+        OfflineCore offline;
+        ASSERT_NE (offline.core(), nullptr);
+        flat = offline.process (signal, recordLength);
+    }
+    {
+        OfflineCore offline;
+        ASSERT_NE (offline.core(), nullptr);
+        offline.core()->setParameterIndex ({ 0, "high_gain" }, 9, false, nullptr); // +9
+        boostedState = offline.stateAsBase64();
+        boosted = offline.process (signal, recordLength);
+    }
+
+    for (const bool boost : { false, true })
+    {
+        SCOPED_TRACE (boost ? "high gain +9" : "initial preset");
+        AppRun app;
+        if (boost)
+            writeSettings (app.getSettingsFile(), { { "filterState", boostedState } });
+        Session session (app, server);
+        ASSERT_EQ (session.windows.size(), 1);
+
+        const auto environment = server.environment();
+        for (const auto& [k, v] : environment)
+            setenv (k.toRawUTF8(), v.toRawUTF8(), 1);
+        JackLoopClient loop;
+        ASSERT_TRUE (loop.isOpen());
+        ASSERT_TRUE (loop.connectTo ("JUCEJack"));
+        juce::Thread::sleep (200);
+        ASSERT_TRUE (loop.playAndRecord (signal, recordLength, 20000));
+
+        const auto& expected = boost ? boosted : flat;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto a = align (loop.recorded[ch], expected[(size_t) ch], compareLength);
+            RecordProperty ((boost ? "boosted_lag_" : "flat_lag_") + std::to_string (ch), a.lag);
+            RecordProperty ((boost ? "boosted_max_error_" : "flat_max_error_") + std::to_string (ch),
+                            juce::String (a.maxError, 9).toStdString());
+            EXPECT_EQ (a.lag % 512, 0) << "only whole periods of graph delay";
+            EXPECT_LT (a.maxError, 1.0e-5f) << "channel " << ch << ", lag " << a.lag;
+        }
+        if (boost)
+        {
+            const auto a = align (loop.recorded[0], boosted[0], compareLength);
+            const double recordedHigh = highBandEnergy (loop.recorded[0], a.lag, compareLength);
+            const double flatHigh = highBandEnergy (flat[0], 0, compareLength);
+            const double predictedHigh = highBandEnergy (boosted[0], 0, compareLength);
+            EXPECT_GT (recordedHigh, 1.5 * flatHigh) << "the boost lifts the highs";
+            EXPECT_NEAR (recordedHigh / predictedHigh, 1.0, 1.0e-3);
+            RecordProperty ("high_band_gain_db",
+                            juce::String (10.0 * std::log10 (recordedHigh / flatHigh), 2).toStdString());
+        }
+        EXPECT_EQ (session.quit(), 0);
+    }
+}
+
+TEST (App, ASavedDeviceThatIsGoneFallsBackToTheDefaultDevice)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    AppRun app;
+    writeSettings (app.getSettingsFile(),
+                   { { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"gone\" "
+                                     "audioInputDeviceName=\"gone\"/>" } });
+    Session session (app, server);
+    ASSERT_EQ (session.windows.size(), 1);
+    EXPECT_TRUE (runCommand ({ "jack_lsp" }, server.environment()).contains ("JUCEJack:out_1"))
+        << "the default device, here the JACK server, is open";
+    EXPECT_EQ (session.quit(), 0);
+}

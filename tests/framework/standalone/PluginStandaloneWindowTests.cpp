@@ -1,0 +1,190 @@
+#include "MessageLoop.h"
+#include "ScriptedDialogPresenter.h"
+#include "WindowManagerAtoms.h"
+#include "WindowTestFactories.h"
+
+#include "framework/gui/FailedAudioProcessor.h"
+#include "framework/standalone/PluginStandaloneWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace vx;
+using namespace vx::test;
+
+namespace
+{
+/** A temporary user folder through KEST_DATA_ROOT, and no JACK server started on the tests' behalf. */
+struct TemporaryUserFolder
+{
+    TemporaryUserFolder()
+    {
+        announceWindowManagerAtoms();
+        root.createDirectory();
+        setenv ("KEST_DATA_ROOT", root.getFullPathName().toRawUTF8(), 1);
+        setenv ("JACK_NO_START_SERVER", "1", 1);
+    }
+    ~TemporaryUserFolder()
+    {
+        unsetenv ("KEST_DATA_ROOT");
+        root.deleteRecursively();
+    }
+
+    juce::File settingsFile() const { return root.getChildFile ("Vantorel/Kest Arvel/standalone.xml"); }
+
+    std::unique_ptr<juce::PropertiesFile> openSettings() const
+    {
+        juce::PropertiesFile::Options options;
+        options.millisecondsBeforeSaving = -1;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        settingsFile().getParentDirectory().createDirectory();
+        return std::make_unique<juce::PropertiesFile> (settingsFile(), options);
+    }
+
+    juce::File root = juce::File::createTempFile ("kest-window");
+};
+/** Records the states it is given. */
+struct Recording : FailedAudioProcessor
+{
+    Recording()
+        : FailedAudioProcessor (nullptr)
+    {
+    }
+    void setStateInformation (const void* data, int size) override { restored.emplace_back (data, (size_t) size); }
+    static inline std::vector<juce::MemoryBlock> restored;
+};
+} // namespace
+
+TEST (PluginStandaloneWindow, PlacementKeepsTheSizeAndPrefersTheLeftAndTopEdges)
+{
+    const juce::Rectangle<int> area (0, 0, 1920, 1080);
+    const struct
+    {
+        juce::Rectangle<int> wanted, placed;
+    } cases[] = {
+        { { 100, 100, 300, 200 }, { 100, 100, 300, 200 } },   // inside: unchanged
+        { { 5000, -3000, 300, 200 }, { 1620, 0, 300, 200 } }, // off to the right and above
+        { { -400, 2000, 300, 200 }, { 0, 880, 300, 200 } },   // off to the left and below
+        { { 100, 100, 2500, 1200 }, { 0, 0, 2500, 1200 } },   // larger than the area: its left and top edges
+        { { 1800, 50, 300, 200 }, { 1620, 50, 300, 200 } },   // partly outside
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (PluginStandaloneWindow::constrainToArea (c.wanted, area), c.placed) << c.wanted.toString();
+
+    const juce::Rectangle<int> second (1920, 100, 1280, 800);
+    EXPECT_EQ (PluginStandaloneWindow::constrainToArea ({ 100, 0, 300, 200 }, area.getUnion (second)),
+               juce::Rectangle<int> (100, 0, 300, 200));
+}
+
+TEST (PluginStandaloneWindow, WithoutAProcessorAsksToQuitAndStopsBuilding)
+{
+    TemporaryUserFolder folder;
+    filterFactory() = [] { return nullptr; };
+    {
+        PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+        EXPECT_EQ (window.getProcessor(), nullptr);
+        EXPECT_EQ (window.getDeviceManager(), nullptr);
+        EXPECT_EQ (window.getSettings(), nullptr);
+        EXPECT_TRUE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
+    }
+    EXPECT_FALSE (folder.settingsFile().exists()) << "nothing is stored";
+}
+
+TEST (PluginStandaloneWindow, AFailedStartKeepsTheStoredStateAndAFullScreenQuitKeepsThePosition)
+{
+    TemporaryUserFolder folder;
+    {
+        auto settings = folder.openSettings();
+        settings->setValue ("filterState", "12.VMjLgvw....O+fW");
+        settings->setValue ("windowX", 100);
+        settings->setValue ("windowY", 50);
+    }
+    ScriptedDialogPresenter presenter;
+    filterFactory() = [] { return new FailedAudioProcessor (nullptr); };
+    {
+        PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+        ASSERT_NE (window.getProcessor(), nullptr);
+        ASSERT_NE (window.getContentComponent(), nullptr);
+        EXPECT_EQ (window.getContentComponent()->getWidth(), 300);
+        EXPECT_EQ (window.getContentComponent()->getHeight(), 200);
+        EXPECT_EQ (window.getPosition(), juce::Point<int> (100, 50));
+        ASSERT_TRUE (pumpUntil ([&] { return ! presenter.shown.empty(); }));
+        EXPECT_EQ (presenter.shown[0].title, "Kest Arvel Error");
+
+        window.setFullScreen (true);
+        ASSERT_TRUE (window.isFullScreen());
+    }
+    auto settings = folder.openSettings();
+    EXPECT_EQ (settings->getValue ("filterState"), "12.VMjLgvw....O+fW");
+    EXPECT_TRUE (settings->getBoolValue ("windowMaximised"));
+    EXPECT_EQ (settings->getIntValue ("windowX"), 100);
+    EXPECT_EQ (settings->getIntValue ("windowY"), 50);
+}
+
+TEST (PluginStandaloneWindow, TheAudioSettingsDialogGoesThroughThePresenter)
+{
+    TemporaryUserFolder folder;
+    ScriptedDialogPresenter presenter;
+    filterFactory() = [] { return new FailedAudioProcessor (nullptr); };
+    PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+    window.dialogWidth = 420;
+    window.showAudioSettingsDialog (&window, nullptr);
+    ASSERT_EQ (presenter.dialogTitles.size(), 1);
+    EXPECT_EQ (presenter.dialogTitles[0], "Audio Settings");
+    ASSERT_EQ (presenter.dialogContents.size(), 1u);
+    auto* selector = dynamic_cast<juce::AudioDeviceSelectorComponent*> (presenter.dialogContents[0].get());
+    ASSERT_NE (selector, nullptr);
+    EXPECT_EQ (selector->getWidth(), 420);
+    presenter.dialogContents.clear();
+    pumpFor (20);
+}
+
+TEST (PluginStandaloneWindow, ASettingsFileTheSafeReaderRefusesIsKeptAsideUnread)
+{
+    TemporaryUserFolder folder;
+    folder.settingsFile().getParentDirectory().createDirectory();
+    const juce::String hostile = "<?xml version=\"1.0\"?>\n<!DOCTYPE p [<!ENTITY x SYSTEM \"/etc/passwd\">]>\n"
+                                 "<PROPERTIES><VALUE name=\"windowX\" val=\"&x;\"/></PROPERTIES>";
+    folder.settingsFile().replaceWithText (hostile, false, false, "\n");
+    ScriptedDialogPresenter presenter;
+    filterFactory() = [] { return new FailedAudioProcessor (nullptr); };
+    {
+        PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+        ASSERT_NE (window.getSettings(), nullptr);
+        EXPECT_FALSE (window.getSettings()->containsKey ("windowX"));
+        pumpFor (20);
+    }
+    EXPECT_EQ (folder.settingsFile().getSiblingFile ("standalone.xml.refused").loadFileAsString(), hostile);
+    auto settings = folder.openSettings();
+    EXPECT_TRUE (settings->containsKey ("windowX")) << "a fresh file is written at the end";
+}
+
+TEST (PluginStandaloneWindow, RestoresAStoredStateAndRefusesOneWhoseLengthItCannotCarry)
+{
+    juce::MemoryBlock good ("state bytes", 11);
+    const struct
+    {
+        juce::String stored;
+        bool restored;
+    } cases[] = { { good.toBase64Encoding(), true },
+                  { "999999999999.VMjLgvw", false },
+                  { "-4.VMjLgvw", false },
+                  { "no dot", false },
+                  { "", false } };
+    for (const auto& c : cases)
+    {
+        TemporaryUserFolder folder;
+        folder.openSettings()->setValue ("filterState", c.stored);
+        ScriptedDialogPresenter presenter;
+        Recording::restored.clear();
+        filterFactory() = [] { return new Recording(); };
+        {
+            PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+            pumpFor (10);
+        }
+        ASSERT_EQ (Recording::restored.size(), c.restored ? 1u : 0u) << c.stored;
+        if (c.restored)
+            EXPECT_EQ (Recording::restored[0], good);
+    }
+}
