@@ -3,7 +3,8 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-set(KEST_TEST_FAIL_PATTERNS "JUCE Assertion failure" "Leaked objects detected")
+# One alternation: a list would reach ctest through the discovery script as its first element only.
+set(KEST_TEST_FAIL_PATTERNS "JUCE Assertion failure|Leaked objects detected")
 
 # kest_add_gtest(<name> LABEL <label> SOURCES <files...> [LIBRARIES <targets...>] [JUCE_MAIN] [TIMEOUT <s>]
 #                [RESOURCE_LOCK <name>])
