@@ -7,11 +7,12 @@ include(GoogleTest)
 set(KEST_TEST_FAIL_PATTERNS "JUCE Assertion failure|Leaked objects detected")
 
 # kest_add_gtest(<name> LABEL <label> SOURCES <files...> [LIBRARIES <targets...>] [JUCE_MAIN] [TIMEOUT <s>]
-#                [RESOURCE_LOCK <name>])
+#                [RESOURCE_LOCK <name>] [SERIAL])
 # JUCE_MAIN links a main that runs the cases on a JUCE message thread; without it the plain GoogleTest main is used.
-# Cases that share a RESOURCE_LOCK never run at the same time.
+# Cases that share a RESOURCE_LOCK never run at the same time; SERIAL cases run with nothing else beside them (audio
+# paced in real time loses blocks on a machine busy with other tests).
 function(kest_add_gtest name)
-    cmake_parse_arguments(ARG "JUCE_MAIN" "LABEL;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "JUCE_MAIN;SERIAL" "LABEL;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -26,6 +27,9 @@ function(kest_add_gtest name)
     set(lock_property "")
     if(ARG_RESOURCE_LOCK)
         set(lock_property RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
+    if(ARG_SERIAL)
+        list(APPEND lock_property RUN_SERIAL TRUE)
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
