@@ -1,5 +1,7 @@
 #include "framework/core/PluginCore.h"
 
+#include "framework/core/FailedAudioProcessor.h"
+
 #include "framework/core/PluginAutomation.h"
 #include "framework/core/PluginResources.h"
 #include "framework/core/PreferenceIds.h"
@@ -40,45 +42,6 @@ juce::String quoted (const juce::File& file)
 {
     return "\"" + file.getFullPathName() + "\"";
 }
-
-/** What the host gets when the core cannot run: silence, no state, and the core it owns. */
-class FailedAudioProcessor : public juce::AudioProcessor
-{
-public:
-    explicit FailedAudioProcessor (std::unique_ptr<juce::AudioProcessor> core)
-        : wrapped (std::move (core))
-    {
-    }
-
-    const juce::String getName() const override { return {}; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    bool isBusesLayoutSupported (const BusesLayout& layout) const override
-    {
-        if (wrapped != nullptr)
-            return wrapped->checkBusesLayoutSupported (layout);
-        const auto in = layout.getMainInputChannels(), out = layout.getMainOutputChannels();
-        return in == out && (in == 1 || in == 2);
-    }
-
-private:
-    std::unique_ptr<juce::AudioProcessor> wrapped;
-};
 } // namespace
 
 class PluginCore::BpmNotifierToPluginCoreListeners : public RealtimeSafeNotifier

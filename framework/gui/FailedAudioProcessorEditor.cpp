@@ -1,5 +1,7 @@
 #include "framework/gui/FailedAudioProcessorEditor.h"
 
+#include "framework/core/FailedAudioProcessor.h"
+
 #include "framework/core/DialogPresenter.h"
 #include "framework/core/PluginResources.h"
 
@@ -34,6 +36,12 @@ FailedAudioProcessorEditor::FailedAudioProcessorEditor (juce::AudioProcessor& p)
     setInterceptsMouseClicks (true, false);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     triggerAsyncUpdate();
+}
+
+void FailedAudioProcessorEditor::installAsFailedLoadEditor()
+{
+    FailedAudioProcessor::setEditorFactory ([] (FailedAudioProcessor& processor) -> juce::AudioProcessorEditor*
+                                            { return new FailedAudioProcessorEditor (processor); });
 }
 
 FailedAudioProcessorEditor::~FailedAudioProcessorEditor()

@@ -12,6 +12,9 @@ public:
     explicit FailedAudioProcessorEditor (juce::AudioProcessor& processor);
     ~FailedAudioProcessorEditor() override;
 
+    /** Makes the failed-load processor open this editor. Message thread. */
+    static void installAsFailedLoadEditor();
+
     void paint (juce::Graphics& g) override;
     void mouseUp (const juce::MouseEvent& event) override;
 

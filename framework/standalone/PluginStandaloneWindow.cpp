@@ -3,7 +3,7 @@
 #include "framework/core/DialogPresenter.h"
 #include "framework/core/PluginResources.h"
 #include "framework/core/SafeXmlReader.h"
-#include "framework/gui/FailedAudioProcessor.h"
+#include "framework/gui/FailedAudioProcessorEditor.h"
 #include "framework/gui/PluginEditorComponent.h"
 
 namespace vx
@@ -76,7 +76,7 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     setUsingNativeTitleBar (true);
 
     PluginEditorComponent::installAsCoreEditor();
-    FailedAudioProcessor::installAsFailedLoadProcessor();
+    FailedAudioProcessorEditor::installAsFailedLoadEditor();
 
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
     processor.reset (createPluginFilter());

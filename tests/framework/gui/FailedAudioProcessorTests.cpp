@@ -3,13 +3,23 @@
 
 #include "GuiTestCore.h"
 
+#include "framework/core/FailedAudioProcessor.h"
 #include "framework/core/PluginResources.h"
-#include "framework/gui/FailedAudioProcessor.h"
 #include "framework/gui/FailedAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 
 using namespace vx;
+
+namespace
+{
+// The program installs the editor before its first processor; so do these cases.
+const bool editorInstalled = []
+{
+    vx::FailedAudioProcessorEditor::installAsFailedLoadEditor();
+    return true;
+}();
+} // namespace
 
 namespace
 {
@@ -172,7 +182,7 @@ TEST (FailedAudioProcessorEditor, DrawsNothingWhenTooSmallAndTheGradientOtherwis
 
 TEST (FailedAudioProcessor, StandsInFrontOfACoreWhoseResourcesFailed)
 {
-    FailedAudioProcessor::installAsFailedLoadProcessor();
+    FailedAudioProcessorEditor::installAsFailedLoadEditor();
     auto previous = PluginCore::setResourcesAccess ({ [] {}, [] { return false; }, [] {} });
     test::ScriptedDialogPresenter presenter;
     {

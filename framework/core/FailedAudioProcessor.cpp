@@ -1,10 +1,16 @@
-#include "framework/gui/FailedAudioProcessor.h"
-
-#include "framework/core/PluginCore.h"
-#include "framework/gui/FailedAudioProcessorEditor.h"
+#include "framework/core/FailedAudioProcessor.h"
 
 namespace vx
 {
+namespace
+{
+FailedAudioProcessor::EditorFactory& editorFactory()
+{
+    static FailedAudioProcessor::EditorFactory factory;
+    return factory;
+}
+} // namespace
+
 // The toolkit's default buses, active: the processor accepts no layout without channels.
 FailedAudioProcessor::FailedAudioProcessor (std::unique_ptr<juce::AudioProcessor> core)
     : juce::AudioProcessor (BusesProperties()
@@ -14,10 +20,9 @@ FailedAudioProcessor::FailedAudioProcessor (std::unique_ptr<juce::AudioProcessor
 {
 }
 
-void FailedAudioProcessor::installAsFailedLoadProcessor()
+void FailedAudioProcessor::setEditorFactory (EditorFactory factory)
 {
-    PluginCore::setFailedProcessorFactory ([] (std::unique_ptr<juce::AudioProcessor> core) -> juce::AudioProcessor*
-                                           { return new FailedAudioProcessor (std::move (core)); });
+    editorFactory() = std::move (factory);
 }
 
 FailedAudioProcessor::~FailedAudioProcessor()
@@ -27,7 +32,12 @@ FailedAudioProcessor::~FailedAudioProcessor()
 
 juce::AudioProcessorEditor* FailedAudioProcessor::createEditor()
 {
-    return new FailedAudioProcessorEditor (*this);
+    return editorFactory() != nullptr ? editorFactory() (*this) : nullptr;
+}
+
+bool FailedAudioProcessor::hasEditor() const
+{
+    return editorFactory() != nullptr;
 }
 
 int FailedAudioProcessor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInput,

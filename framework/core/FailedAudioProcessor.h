@@ -2,12 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 namespace vx
 {
-/** What the host gets when the core cannot run: silence, no state, an editor that explains the failure, and the
-    core it owns. processBlock runs on the audio thread and only clears the buffer; the rest is message thread. */
+/** What the host gets when the core cannot run: silence, no state, an editor that explains the failure (when the GUI
+    has installed one), and the core it owns. processBlock runs on the audio thread and only clears the buffer; the
+    rest is message thread. */
 class FailedAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -15,8 +17,10 @@ public:
     explicit FailedAudioProcessor (std::unique_ptr<juce::AudioProcessor> core);
     ~FailedAudioProcessor() override;
 
-    /** Makes cores that cannot run hand this processor to their host. Message thread. */
-    static void installAsFailedLoadProcessor();
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(FailedAudioProcessor&)>;
+
+    /** Sets what createEditor builds; without one the processor has no editor. Message thread. */
+    static void setEditorFactory (EditorFactory factory);
 
     juce::AudioProcessor* getWrappedProcessor() const noexcept { return wrapped.get(); }
 
@@ -29,7 +33,7 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    bool hasEditor() const override;
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
