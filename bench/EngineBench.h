@@ -5,8 +5,8 @@
 
 #include "BenchSupport.h"
 
-#include "dsp/TBiquadSection.h"
-#include "dsp/TPublicEffect.h"
+#include "dsp/engine/TPublicEffect.h"
+#include "dsp/filters/TBiquadSection.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the Base64 coder, both as data to round-trip and as outside text to decode, and checks the
 // decoder against juce::Base64 on the same text brought into its padded form.
-#include "framework/core/Base64.h"
+#include "framework/core/utilities/Base64.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "BenchSupport.h"
 
-#include "framework/core/PluginCore.h"
-#include "product/core/Catalog.h"
-#include "product/core/Setup.h"
+#include "framework/core/processor/PluginCore.h"
+#include "product/core/processor/Setup.h"
+#include "product/core/resources/Catalog.h"
 
 #include <algorithm>
 #include <cmath>

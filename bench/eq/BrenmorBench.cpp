@@ -3,7 +3,7 @@
 
 #include "EngineBench.h"
 
-#include "dsp/Brenmor.h"
+#include "dsp/model/Brenmor.h"
 
 namespace
 {

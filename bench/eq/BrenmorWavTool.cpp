@@ -4,8 +4,8 @@
 //
 //   kest_brenmor_wav <input.wav> <output.wav> [--oversampling] [index=value ...]
 
-#include "dsp/Brenmor.h"
-#include "dsp/TPublicEffect.h"
+#include "dsp/engine/TPublicEffect.h"
+#include "dsp/model/Brenmor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,6 +1,6 @@
 // Preset database figures on a user database of 100 banks of 128 presets: opening it, reading one preset's content and
 // storing one preset. Prints "name value unit" lines.
-#include "framework/presets/PresetManager.h"
+#include "framework/presets/database/PresetManager.h"
 
 #include <sqlite3.h>
 

@@ -1,10 +1,10 @@
 #include "framework/standalone/PluginStandaloneWindow.h"
 
-#include "framework/core/DialogPresenter.h"
-#include "framework/core/PluginResources.h"
-#include "framework/core/SafeXmlReader.h"
-#include "framework/gui/FailedAudioProcessorEditor.h"
-#include "framework/gui/PluginEditorComponent.h"
+#include "framework/core/resources/PluginResources.h"
+#include "framework/core/state/SafeXmlReader.h"
+#include "framework/core/ui/DialogPresenter.h"
+#include "framework/gui/editor/FailedAudioProcessorEditor.h"
+#include "framework/gui/editor/PluginEditorComponent.h"
 
 namespace vx
 {

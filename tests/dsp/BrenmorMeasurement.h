@@ -3,7 +3,7 @@
 // Drives the model the way a host does and measures what comes out: impulse responses and their spectra.
 
 #include "BrenmorAnalogReference.h"
-#include "dsp/Brenmor.h"
+#include "dsp/model/Brenmor.h"
 
 #include <complex>
 #include <vector>

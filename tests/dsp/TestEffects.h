@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/TBiquadSection.h"
-#include "dsp/TEffect.h"
+#include "dsp/engine/TEffect.h"
+#include "dsp/filters/TBiquadSection.h"
 
 #include <atomic>
 #include <cmath>

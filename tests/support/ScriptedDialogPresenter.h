@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/core/DialogPresenter.h"
+#include "framework/core/ui/DialogPresenter.h"
 
 #include <gtest/gtest.h>
 

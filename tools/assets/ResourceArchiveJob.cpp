@@ -2,7 +2,7 @@
 
 #include "DeterministicZip.h"
 #include "TypefaceSerialiser.h"
-#include "framework/core/RC4.h"
+#include "framework/core/resources/RC4.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

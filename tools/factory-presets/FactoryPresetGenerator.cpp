@@ -1,10 +1,10 @@
 // Makes the factory preset database from the checked-in table: every preset is a fresh product setup with the
 // table's values, stored as its preset state in bank 0.
 
-#include "framework/core/StateDocument.h"
-#include "framework/presets/PresetManager.h"
-#include "product/core/Catalog.h"
-#include "product/core/Setup.h"
+#include "framework/core/state/StateDocument.h"
+#include "framework/presets/database/PresetManager.h"
+#include "product/core/processor/Setup.h"
+#include "product/core/resources/Catalog.h"
 
 #include <iostream>
 

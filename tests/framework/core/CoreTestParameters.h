@@ -2,9 +2,9 @@
 
 #include "CoreTestSetups.h"
 
-#include "framework/core/BoolParameter.h"
-#include "framework/core/DiscreteParameter.h"
-#include "framework/core/PluginAutomation.h"
+#include "framework/core/parameters/BoolParameter.h"
+#include "framework/core/parameters/DiscreteParameter.h"
+#include "framework/core/processor/PluginAutomation.h"
 
 #include <map>
 #include <string>

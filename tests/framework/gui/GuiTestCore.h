@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/core/PluginCore.h"
+#include "framework/core/processor/PluginCore.h"
 
 #include <functional>
 

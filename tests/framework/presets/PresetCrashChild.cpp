@@ -1,6 +1,6 @@
 // Saves presets into bank 0 of a database until it is killed, printing "saved <n>" once both edits of preset n are
 // committed. Arguments: the database file and a tag that starts every preset name.
-#include "framework/presets/PresetManager.h"
+#include "framework/presets/database/PresetManager.h"
 
 #include <cstdio>
 

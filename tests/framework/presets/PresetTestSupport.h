@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/presets/PresetManager.h"
+#include "framework/presets/database/PresetManager.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,8 +1,8 @@
 #include "AppHarness.h"
 #include "JackLoopClient.h"
 
-#include "framework/core/PluginCore.h"
-#include "framework/core/StateDocument.h"
+#include "framework/core/processor/PluginCore.h"
+#include "framework/core/state/StateDocument.h"
 
 #include <gtest/gtest.h>
 

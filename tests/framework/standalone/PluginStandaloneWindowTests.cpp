@@ -3,7 +3,7 @@
 #include "WindowManagerAtoms.h"
 #include "WindowTestFactories.h"
 
-#include "framework/core/FailedAudioProcessor.h"
+#include "framework/core/processor/FailedAudioProcessor.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
 
 #include <gtest/gtest.h>

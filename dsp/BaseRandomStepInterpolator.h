@@ -1,8 +1,0 @@
-#pragma once
-
-#include "dsp/BaseInterpolator.h"
-
-/** A row whose axis has arbitrary steps, located by bisection. */
-class BaseRandomStepInterpolator : public virtual BaseInterpolator
-{
-};

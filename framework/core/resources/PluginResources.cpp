@@ -1,0 +1,200 @@
+#include "framework/core/resources/PluginResources.h"
+
+#include "framework/core/resources/FolderUtilities.h"
+#include "framework/core/resources/PreferenceIds.h"
+#include "framework/core/resources/PreferencesSet.h"
+#include "framework/core/resources/StuffRepository.h"
+#include "framework/core/state/SafeXmlReader.h"
+#include "framework/core/utilities/TextUtilities.h"
+#include "framework/presets/database/PresetManager.h"
+
+#include "framework/core/utilities/BuildInfo.h"
+
+#include <iostream>
+
+namespace vx
+{
+namespace
+{
+PluginResources* instance = nullptr;
+
+juce::String& initialisationError()
+{
+    static juce::String text;
+    return text;
+}
+
+juce::File fromEnvironment (const char* name, const juce::File& fallback)
+{
+    const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
+    return value.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile (value) : fallback;
+}
+} // namespace
+
+PluginResources::Settings::Settings()
+    : dataRoot (
+          fromEnvironment ("KEST_DATA_ROOT", juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)))
+    , systemRoot (
+          fromEnvironment ("KEST_SYSTEM_ROOT", juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                                   .getParentDirectory()
+                                                   .getSiblingFile ("share")))
+{
+}
+
+PluginResources::PluginResources (const Settings& s)
+    : settings (s)
+{
+    if (instance == nullptr)
+        instance = this;
+}
+
+PluginResources::~PluginResources()
+{
+    factoryPresetManager.reset();
+    userPresetManager.reset();
+    preferences.reset();
+    catalog.reset();
+    stuffRepository.reset();
+
+    if (instance == this)
+        instance = nullptr;
+}
+
+PluginResources* PluginResources::getInstance() noexcept
+{
+    return instance;
+}
+
+bool PluginResources::isAvailable() noexcept
+{
+    return instance != nullptr && instance->success;
+}
+
+const juce::String& PluginResources::getInitialisationError() noexcept
+{
+    return initialisationError();
+}
+
+void PluginResources::setInitialisationError (const juce::String& message)
+{
+    initialisationError() = message;
+}
+
+bool PluginResources::fail (const juce::String& message)
+{
+    setInitialisationError (message);
+    return false;
+}
+
+juce::File PluginResources::getMakerFolder() const
+{
+    return settings.dataRoot.getChildFile (settings.makerName);
+}
+
+juce::File PluginResources::getUserFolder() const
+{
+    return getMakerFolder().getChildFile (settings.productName);
+}
+
+juce::File PluginResources::getSystemFolder() const
+{
+    return settings.systemRoot.getChildFile (settings.makerName).getChildFile (settings.productName);
+}
+
+juce::File PluginResources::getSharedFolder() const
+{
+    if (! settings.useSharedDocumentsFolder)
+        return {};
+    return juce::File::getSpecialLocation (juce::File::commonDocumentsDirectory)
+        .getChildFile (settings.makerName)
+        .getChildFile (settings.productName);
+}
+
+bool PluginResources::initialise()
+{
+    const auto thisVersion = juce::String (build::productVersion);
+
+    // There is no application sandbox to move data out of on this platform.
+    const auto userFolder = getUserFolder();
+    if (! ensureWritableFolder (userFolder, "Kest Arvel"))
+        return fail ("Unable to create or access this folder:\n" + userFolder.getFullPathName());
+
+    if (settings.useSharedDocumentsFolder)
+    {
+        const auto shared = getSharedFolder();
+        if (! ensureWritableFolder (shared, "Kest Arvel"))
+            return fail ("Unable to create or access this folder:\n" + shared.getFullPathName());
+    }
+
+    const auto systemFolder = getSystemFolder();
+    if (! systemFolder.isDirectory())
+        return fail ("Unable to access this folder:\n" + systemFolder.getFullPathName() +
+                     "\nRepeat installation to fix the problem");
+
+    if (settings.checkInstallation)
+    {
+        auto info = SafeXmlReader::parseFile (systemFolder.getChildFile ("installation-info.xml"));
+        if (info == nullptr)
+            return fail ("Installation seems to be corrupted.\nRe-run the installer to fix the problem.");
+
+        const auto installed = info->getStringAttribute ("installedVersion");
+        if (installed != thisVersion)
+        {
+            const auto later = compareVersionStrings (thisVersion, installed) > 0 ? thisVersion : installed;
+            return fail ("Kest Arvel cannot be loaded because this is version " + thisVersion +
+                         ", while the latest version installed on your system is " + installed +
+                         ".\n\nRun the Kest Arvel " + later + " installer to fix the problem.");
+        }
+    }
+
+    stuffRepository = std::make_unique<StuffRepository> (settings.archiveKey);
+    if (! fillStuffRepository (*stuffRepository))
+    {
+        stuffRepository.reset();
+        return false;
+    }
+    stuffRepositoryFilled (*stuffRepository);
+    extendStuffRepository (*stuffRepository);
+
+    preferences = std::make_unique<PreferencesSet>();
+    PreferenceIds::addTo (*preferences);
+    addPreferences (*preferences);
+    const auto preferencesFile = userFolder.getChildFile ("preferences.xml");
+    preferences->setFile (&preferencesFile);
+    preferences->load();
+    preferences->save();
+
+    catalog = createCatalog();
+
+    const auto userDatabase = userFolder.getChildFile (settings.userDatabaseFileName);
+    const auto factoryDatabase = systemFolder.getChildFile (settings.factoryDatabaseFileName);
+    if (settings.restoreUserDatabaseFromFactory)
+        restoreUserDatabase (userDatabase, factoryDatabase);
+
+    factoryPresetManager = std::make_unique<PresetManager> ("Kest Arvel", settings.presetsPerBank, factoryDatabase);
+    if (! factoryPresetManager->open (false, true))
+        factoryPresetManager->close();
+
+    userPresetManager = std::make_unique<PresetManager> ("Kest Arvel", settings.presetsPerBank, userDatabase);
+    if (! userDatabase.existsAsFile())
+        PresetManager::createDatabase (userDatabase);
+    if (! userPresetManager->open (true, true))
+        userPresetManager->close();
+
+    success = finishInitialisation();
+    return success;
+}
+
+void PluginResources::restoreUserDatabase (const juce::File& userDatabase, const juce::File& factoryDatabase) const
+{
+    auto present = [&userDatabase] { return userDatabase.existsAsFile() && userDatabase.getSize() > 0; };
+    if (present())
+        return;
+
+    for (int attempt = 0; attempt < 5 && ! present(); ++attempt)
+        factoryDatabase.copyFileTo (userDatabase);
+
+    if (! present())
+        std::cerr << "Failed restoring the user preset database: " << userDatabase.getFullPathName() << std::endl;
+}
+} // namespace vx

@@ -1,0 +1,156 @@
+#include "framework/core/state/SafeXmlReader.h"
+
+namespace vx
+{
+namespace
+{
+std::unique_ptr<juce::XmlElement> refuse (juce::String* error, const juce::String& reason)
+{
+    if (error != nullptr)
+        *error = reason;
+    return nullptr;
+}
+
+// Outside bytes are checked before they become a juce::String, which expects valid UTF-8.
+bool textFromUtf8 (const void* data, size_t size, juce::String& text)
+{
+    auto* chars = static_cast<const char*> (data);
+    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (chars, static_cast<int> (size)))
+        return false;
+    text = juce::String::fromUTF8 (chars, static_cast<int> (size));
+    return true;
+}
+
+// Counts element nesting without building anything, so that a deep document never reaches the recursive parser.
+int measureDepth (const juce::String& text)
+{
+    int depth = 0, deepest = 0;
+    auto p = text.getCharPointer();
+
+    while (! p.isEmpty())
+    {
+        if (*p != '<')
+        {
+            ++p;
+            continue;
+        }
+
+        ++p;
+        const auto c = *p;
+
+        if (c == '/')
+        {
+            --depth;
+        }
+        else if (c == '!' || c == '?')
+        {
+            // Comments, CDATA and processing instructions do not nest; skip to their end.
+            const char* end = c == '?' ? "?>" : (p.compare (juce::CharPointer_ASCII ("![CDATA[")) == 0 ? "]]>" : ">");
+            if (p.compare (juce::CharPointer_ASCII ("!--")) == 0)
+                end = "-->";
+            const int found = juce::CharacterFunctions::indexOf (p, juce::CharPointer_ASCII (end));
+            if (found < 0)
+                break;
+            p += found;
+            continue;
+        }
+        else
+        {
+            ++depth;
+            deepest = std::max (deepest, depth);
+
+            // An element that closes itself does not deepen the document.
+            auto q = p;
+            juce::juce_wchar quote = 0, previous = 0;
+            while (! q.isEmpty())
+            {
+                const auto ch = *q;
+                if (quote != 0)
+                {
+                    if (ch == quote)
+                        quote = 0;
+                }
+                else if (ch == '"' || ch == '\'')
+                {
+                    quote = ch;
+                }
+                else if (ch == '>')
+                {
+                    if (previous == '/')
+                        --depth;
+                    break;
+                }
+                previous = ch;
+                ++q;
+            }
+            p = q;
+        }
+    }
+
+    return deepest;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text, juce::String* error)
+{
+    if (text.getCharPointer().sizeInBytes() > maximumTextBytes + 1)
+        return refuse (error, "The document is too large");
+
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return refuse (error, "The document contains declarations, which are not accepted");
+
+    if (measureDepth (text) > maximumDepth)
+        return refuse (error, "The document is nested too deeply");
+
+    juce::XmlDocument document (text);
+    document.setEmptyTextElementsIgnored (true);
+    auto root = document.getDocumentElement();
+    if (root == nullptr)
+        return refuse (error, document.getLastParseError().isNotEmpty() ? document.getLastParseError()
+                                                                        : juce::String ("The document is empty"));
+    return root;
+}
+
+std::unique_ptr<juce::XmlElement> SafeXmlReader::parseFile (const juce::File& file, juce::String* error)
+{
+    if (! file.existsAsFile())
+        return refuse (error, "The file does not exist");
+
+    if (static_cast<juce::uint64> (file.getSize()) > maximumTextBytes)
+        return refuse (error, "The document is too large");
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return refuse (error, "The file cannot be read");
+
+    juce::String text;
+    if (! textFromUtf8 (bytes.getData(), bytes.getSize(), text))
+        return refuse (error, "The document is not valid UTF-8 text");
+    return parse (text, error);
+}
+
+std::unique_ptr<juce::XmlElement> SafeXmlReader::parseBinaryState (const void* data, size_t size, juce::String* error)
+{
+    constexpr juce::uint32 magic = 0x21324356;
+
+    if (data == nullptr || size <= 8)
+        return refuse (error, "The state is too short");
+
+    auto* bytes = static_cast<const juce::uint8*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != magic)
+        return refuse (error, "The state is not in a known format");
+
+    const auto length = static_cast<size_t> (juce::ByteOrder::littleEndianInt (bytes + 4));
+    if (length == 0)
+        return refuse (error, "The state is empty");
+
+    const auto available = std::min (size - 8, length);
+    if (available > maximumTextBytes)
+        return refuse (error, "The document is too large");
+
+    juce::String text;
+    if (! textFromUtf8 (bytes + 8, available, text))
+        return refuse (error, "The state is not valid UTF-8 text");
+    return parse (text, error);
+}
+} // namespace vx

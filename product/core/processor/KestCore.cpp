@@ -1,0 +1,231 @@
+#include "product/core/processor/KestCore.h"
+
+#include "framework/core/resources/PluginResources.h"
+#include "framework/core/utilities/BuildInfo.h"
+#include "product/core/processor/KestSetup.h"
+
+namespace
+{
+juce::String quoted (const juce::File& file)
+{
+    return "\"" + file.getFullPathName() + "\"";
+}
+
+bool onMessageThread()
+{
+    return juce::MessageManager::getInstanceWithoutCreating() == nullptr ||
+           juce::MessageManager::existsAndIsLockedByCurrentThread();
+}
+} // namespace
+
+KestCore::Automation::Automation (KestCore& owner, const vx::ParameterKey& k)
+    : vx::PluginAutomation (owner, "ka" + k.name, owner.getCurrentSetup()->getParameterDisplayName (k),
+                            owner.getCurrentSetup()->getParameterDefaultNormalisedValue (k))
+    , kestCore (owner)
+    , key (k)
+{
+}
+
+void KestCore::Automation::sendValueToHost()
+{
+    if (auto* s = kestCore.getCurrentSetup())
+        setValueNotifyingHost (s->getParameterNormalisedValue (key));
+}
+
+void KestCore::Automation::actionFromHost (bool)
+{
+    kestCore.setParameterNormalisedValue (key, getValue(), onMessageThread(), nullptr);
+}
+
+KestCore::KestCore (const Settings& settings)
+    : vx::PluginCore (settings)
+{
+    auto* resources = vx::PluginResources::getInstance();
+    if (! isRegistered() || ! resourcesAvailable() || resources == nullptr)
+        return;
+
+    setRestoreIntoCurrentSetup (true);
+    setLockWhileRestoring (false);
+
+    const auto userFolder = resources->getUserFolder();
+    defaultStateFile = userFolder.getChildFile ("default.bin");
+    initialStateFile = userFolder.getChildFile ("initial.bin");
+
+    // "default.bin" always holds the state of a freshly built setup of this version.
+    saveStateToFile (defaultStateFile, true, initialPresetName, {});
+
+    if (! initialStateFile.existsAsFile())
+        defaultStateFile.copyFileTo (initialStateFile);
+
+    getCurrentSetup()->setSourcePresetName ({});
+
+    if (initialStateFile.existsAsFile() && initialStateFile.getSize() > 0)
+        loadStateFromFile (initialStateFile, initialPresetName, {});
+
+    copyCurrentStateToOtherAB();
+}
+
+KestCore::~KestCore()
+{
+    kestListeners.clear();
+}
+
+void KestCore::addListener (KestCoreListener* listener)
+{
+    kestListeners.add (listener);
+}
+
+void KestCore::removeListener (KestCoreListener* listener)
+{
+    kestListeners.remove (listener);
+}
+
+template <typename Function>
+void KestCore::callKestListeners (Function&& f)
+{
+    kestListeners.call (std::forward<Function> (f));
+}
+
+void KestCore::copyCurrentStateToOtherAB()
+{
+    getStateData ((int) StateMode::session, otherABState);
+}
+
+void KestCore::setABState (bool aActive, bool notify)
+{
+    if (aActive == aIsActive)
+        return;
+
+    juce::MemoryBlock running;
+    getStateData ((int) StateMode::session, running);
+    setStateData (otherABState.getData(), (int) otherABState.getSize(), (int) StateMode::session);
+    otherABState = std::move (running);
+    aIsActive = aActive;
+
+    if (notify)
+        callKestListeners ([this] (KestCoreListener& l) { l.abStateChanged (*this); });
+}
+
+KestSetup* KestCore::getKestSetup() const noexcept
+{
+    return dynamic_cast<KestSetup*> (const_cast<KestCore*> (this)->getCurrentSetup());
+}
+
+int KestCore::addScribble (const juce::String& text, juce::Point<int> centre, float height, bool notify)
+{
+    auto* s = getKestSetup();
+    if (s == nullptr)
+        return 0;
+
+    const int id = s->addScribble (text, centre, height);
+    setDirty (true, notify);
+    if (notify)
+        callKestListeners ([this, id] (KestCoreListener& l) { l.scribbleAdded (*this, id); });
+    return id;
+}
+
+void KestCore::removeScribble (int id, bool notify)
+{
+    auto* s = getKestSetup();
+    if (s == nullptr || ! s->removeScribble (id))
+        return;
+
+    setDirty (true, notify);
+    if (notify)
+        callKestListeners ([this, id] (KestCoreListener& l) { l.scribbleRemoved (*this, id); });
+}
+
+void KestCore::setScribbleText (int id, const juce::String& text, bool notify)
+{
+    auto* s = getKestSetup();
+    auto* scribble = s != nullptr ? s->getScribble (id) : nullptr;
+    if (scribble == nullptr || scribble->text == text)
+        return;
+
+    scribble->text = text;
+    setDirty (true, notify);
+    if (notify)
+        callKestListeners ([this, id] (KestCoreListener& l) { l.scribbleTextChanged (*this, id); });
+}
+
+void KestCore::setScribbleHeight (int id, float height, bool notify)
+{
+    auto* s = getKestSetup();
+    auto* scribble = s != nullptr ? s->getScribble (id) : nullptr;
+    if (scribble == nullptr || scribble->height == height)
+        return;
+
+    scribble->height = height;
+    setDirty (true, notify);
+    if (notify)
+        callKestListeners ([this, id] (KestCoreListener& l) { l.scribbleHeightChanged (*this, id); });
+}
+
+void KestCore::setScribblePosition (int id, juce::Point<int> centre, bool notify)
+{
+    auto* s = getKestSetup();
+    auto* scribble = s != nullptr ? s->getScribble (id) : nullptr;
+    if (scribble == nullptr || (scribble->x == centre.x && scribble->y == centre.y))
+        return;
+
+    scribble->x = centre.x;
+    scribble->y = centre.y;
+    setDirty (true, notify);
+    if (notify)
+        callKestListeners ([this, id] (KestCoreListener& l) { l.scribblePositionChanged (*this, id); });
+}
+
+juce::Result KestCore::saveStateToFile (const juce::File& file, bool makeCurrent, const juce::String& presetName,
+                                        const juce::String& presetId)
+{
+    if (file.isDirectory())
+        return juce::Result::fail (quoted (file) + " already exists and is a directory");
+
+    juce::MemoryBlock block;
+    getStateData ((int) StateMode::preset, block);
+
+    {
+        juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+        {
+            juce::FileOutputStream out (temporary.getFile(), 32768);
+            if (! out.openedOk())
+                return juce::Result::fail ("Unable to write to " + quoted (file));
+
+            const bool written = out.write (block.getData(), block.getSize());
+            out.flush();
+            if (! written || out.getStatus().failed())
+                return juce::Result::fail ("An error occurred when writing to " + quoted (file));
+        }
+
+        if (! temporary.getFile().replaceFileIn (file))
+            return juce::Result::fail (quoted (file) + " already exists and cannot be replaced");
+    }
+
+    if (makeCurrent)
+    {
+        setDirty (false, true);
+        setSource ({}, presetName, presetId, true);
+        resetUndoHistory (presetName);
+    }
+    return juce::Result::ok();
+}
+
+juce::String KestCore::getWrapperName (int wrapperType)
+{
+    static const char* const names[] = { "Undefined", "VST2", "VST3", "AU", "Unknown", "AAX", "App" };
+    return wrapperType >= 0 && wrapperType < (int) std::size (names) ? names[wrapperType] : "Unknown";
+}
+
+juce::String KestCore::getVersionString (bool withRevision) const
+{
+    const auto* processor = getEffectiveProcessor();
+    const int wrapper = (int) (processor != nullptr ? processor : this)->wrapperType;
+
+    juce::String line (vx::build::productVersion);
+    line << " (" << getWrapperName (wrapper) << ", Intel 64-bit";
+    if (getBuildNumber() > 0)
+        line << ", #" << getBuildNumber();
+    if (withRevision && getSourceRevision().isNotEmpty())
+        line << ", " << getSourceRevision();
+    return line << ")";
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "framework/core/parameters/Effect.h"
+#include "framework/core/processor/PluginSetup.h"
+
+#include <map>
+#include <memory>
+
+class TPublicEffect;
+
+/** The product family's setup: one catalog effect, one engine wrapper and the sticky notes. The setup is its own
+    engine; parameter pushes, tempo and power reach the wrapper from the message thread while the audio thread
+    processes.
+*/
+class KestSetup : public vx::PluginSetup, public vx::PluginSetup::Engine
+{
+public:
+    /** One sticky note: its text, its centre in editor coordinates and its text height in pixels. */
+    struct Scribble
+    {
+        int id = 0;
+        juce::String text;
+        int x = 0, y = 0;
+        float height = 0.0f;
+    };
+
+    KestSetup();
+    ~KestSetup() override;
+
+    void process (float* const* outputs, const float* const* inputs, int numSamples) override;
+    void prepare (int numInputChannels, int numOutputChannels, float sampleRate) override;
+    void setNumSideChainChannels (int numChannels) override;
+    void setTempo (float bpm) override;
+    int getLatencySamples (int blockSize) override;
+    float setParameter (const vx::ParameterKey& key, int engineIndex, float value) override;
+    void auxiliaryHook() override;
+
+    vx::PluginSetup::Engine* getEngine() override { return this; }
+
+    std::unique_ptr<juce::XmlElement> createXml() override;
+    juce::Result restoreFromXml (const juce::XmlElement& xml, int mode) override;
+
+    int addScribble (const juce::String& text, juce::Point<int> centre, float height);
+    bool removeScribble (int id);
+    Scribble* getScribble (int id) const;
+
+    /** The notes in ascending id order. */
+    const std::map<int, std::unique_ptr<Scribble>>& getScribbles() const noexcept { return scribbles; }
+    int getNextScribbleId() const noexcept { return nextScribbleId; }
+
+    vx::Effect* getEffect() const noexcept { return effect.get(); }
+    TPublicEffect* getPublicEffect() const noexcept { return engine.get(); }
+
+protected:
+    std::unique_ptr<vx::Effect> effect;
+    std::unique_ptr<TPublicEffect> engine;
+
+private:
+    void clearScribbles();
+    int takeScribbleId();
+
+    std::map<int, std::unique_ptr<Scribble>> scribbles;
+    juce::Array<int> scribbleIds;
+    int nextScribbleId = 1;
+};

@@ -1,0 +1,460 @@
+#include "PreferencesFile.h"
+
+#include "framework/core/resources/PluginResources.h"
+#include "framework/core/resources/PreferencesSet.h"
+#include "framework/core/state/StateDocument.h"
+#include "framework/presets/database/PresetManager.h"
+#include "product/core/processor/Core.h"
+#include "product/core/processor/KestSetup.h"
+
+#include <gtest/gtest.h>
+
+namespace juce
+{
+inline void PrintTo (const StringArray& strings, std::ostream* os)
+{
+    *os << "[" << strings.joinIntoString (", ") << "]";
+}
+} // namespace juce
+
+namespace
+{
+const vx::ParameterKey highGain { 0, "high_gain" };
+
+/** A user folder of its own and the staged system folder, given to the product through its overrides. */
+struct ProductFolders
+{
+    ProductFolders()
+    {
+        setenv ("KEST_DATA_ROOT", root.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
+        setenv ("KEST_SYSTEM_ROOT", KEST_TEST_STAGE_SHARE, 1);
+    }
+    ~ProductFolders()
+    {
+        unsetenv ("KEST_DATA_ROOT");
+        unsetenv ("KEST_SYSTEM_ROOT");
+    }
+
+    /** What the standalone application does: the processor is made as the application's own. */
+    static std::unique_ptr<juce::AudioProcessor> start()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+        std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        return processor;
+    }
+
+    juce::File file (const char* name) const { return userFolder.getChildFile (name); }
+
+    vx::test::ScratchFolder root;
+    juce::File userFolder = root.getChildFile ("data").getChildFile ("Vantorel").getChildFile ("Kest Arvel");
+};
+
+Core& asCore (const std::unique_ptr<juce::AudioProcessor>& processor)
+{
+    auto* core = dynamic_cast<Core*> (processor.get());
+    EXPECT_NE (core, nullptr);
+    return *core;
+}
+
+float highGainOf (Core& core)
+{
+    return core.getCurrentSetup()->getParameterNormalisedValue (highGain);
+}
+
+struct KestRecorder : KestCoreListener
+{
+    void abStateChanged (KestCore&) override { calls.add ("ab"); }
+    void scribbleAdded (KestCore&, int id) override { calls.add ("added " + juce::String (id)); }
+    void scribbleRemoved (KestCore&, int id) override { calls.add ("removed " + juce::String (id)); }
+    void scribbleTextChanged (KestCore&, int id) override { calls.add ("text " + juce::String (id)); }
+    void scribbleHeightChanged (KestCore&, int id) override { calls.add ("height " + juce::String (id)); }
+    void scribblePositionChanged (KestCore&, int id) override { calls.add ("position " + juce::String (id)); }
+    juce::StringArray calls;
+};
+
+/** Records the gestures and values the host sees, as "begin id", "value id", "end id". */
+struct HostView : juce::AudioProcessorParameter::Listener
+{
+    explicit HostView (juce::AudioProcessor& p)
+        : processor (p)
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->addListener (this);
+    }
+    ~HostView() override
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->removeListener (this);
+    }
+    juce::String idOf (int index) const
+    {
+        return dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[index])->paramID;
+    }
+    void parameterValueChanged (int index, float) override { events.add ("value " + idOf (index)); }
+    void parameterGestureChanged (int index, bool starting) override
+    {
+        events.add ((starting ? "begin " : "end ") + idOf (index));
+    }
+    juce::AudioProcessor& processor;
+    juce::StringArray events;
+};
+} // namespace
+
+TEST (Core, FirstStartWritesBothStateFilesAndStartsCleanUnderTheInitialPreset)
+{
+    ProductFolders folders;
+    {
+        auto processor = ProductFolders::start();
+        auto& core = asCore (processor);
+        EXPECT_TRUE (vx::PluginResources::isAvailable()) << "the product's resources were installed";
+
+        const auto defaultState = folders.file ("default.bin"), initialState = folders.file ("initial.bin");
+        ASSERT_TRUE (defaultState.existsAsFile());
+        EXPECT_GT (defaultState.getSize(), 0);
+        EXPECT_TRUE (defaultState.hasIdenticalContentTo (initialState));
+
+        std::unique_ptr<juce::XmlElement> stored;
+        juce::MemoryBlock bytes;
+        defaultState.loadFileAsData (bytes);
+        ASSERT_TRUE (vx::StateDocument::unpack (bytes.getData(), bytes.getSize(), stored).wasOk());
+        EXPECT_FALSE (stored->hasAttribute ("setup_dirty")) << "the files hold preset-mode states";
+
+        EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Initial Preset");
+        EXPECT_FALSE (core.isDirty());
+        EXPECT_EQ (core.getUndoHistory().getNames(), juce::StringArray ("Initial Preset"));
+        EXPECT_TRUE (core.isAActive());
+
+        EXPECT_EQ (core.getVersionString (true), "1.2.5 (App, Intel 64-bit, #2403, 20b43f960)");
+        EXPECT_EQ (core.getVersionString (false), "1.2.5 (App, Intel 64-bit, #2403)");
+    }
+    EXPECT_EQ (vx::PluginResources::getInstance(), nullptr) << "the last core frees the resources";
+    EXPECT_EQ (vx::PluginCore::getNumRegisteredCores(), 0);
+}
+
+TEST (Core, TwelveAutomationsAreRegisteredInOrderBeforeTheFilterIsReturned)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+
+    const auto& names = Core::getAutomatedParameterNames();
+    const auto& parameters = processor->getParameters();
+    ASSERT_EQ (parameters.size(), 12);
+    ASSERT_EQ (core.getAutomations().size(), 12);
+    for (int i = 0; i < 12; ++i)
+    {
+        auto* automation = dynamic_cast<KestCore::Automation*> (parameters[i]);
+        ASSERT_NE (automation, nullptr);
+        const vx::ParameterKey key { 0, names[i] };
+        EXPECT_EQ (automation->paramID, "ka" + names[i]);
+        EXPECT_EQ (automation->getKey(), key);
+        EXPECT_EQ (automation->getName (100), core.getCurrentSetup()->getParameterDisplayName (key));
+        EXPECT_GE (automation->getDefaultValue(), 0.0f);
+        EXPECT_LE (automation->getDefaultValue(), 1.0f);
+        EXPECT_EQ (automation->getValue(), automation->getDefaultValue());
+        EXPECT_EQ (automation->getDefaultValue(), core.getCurrentSetup()->getParameterDefaultNormalisedValue (key));
+    }
+    EXPECT_EQ (names[0], "power");
+    EXPECT_EQ (names[11], "output");
+}
+
+TEST (Core, TheVersionLineNamesTheWrapperByItsTable)
+{
+    const std::pair<int, const char*> cases[] = { { 0, "Undefined" }, { 1, "VST2" },    { 2, "VST3" },
+                                                  { 3, "AU" },        { 4, "Unknown" }, { 5, "AAX" },
+                                                  { 6, "App" },       { 7, "Unknown" }, { -1, "Unknown" } };
+    for (const auto& [type, name] : cases)
+        EXPECT_EQ (KestCore::getWrapperName (type), name) << type;
+}
+
+TEST (Core, UntilTheFrontPanelExistsTheContentIsEmptyAtThePanelsSize)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    std::unique_ptr<juce::Component> content (asCore (processor).createEditorContent());
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getWidth(), Core::editorWidth);
+    EXPECT_EQ (content->getHeight(), Core::editorHeight);
+    EXPECT_EQ (content->getNumChildComponents(), 0);
+}
+
+TEST (Core, LaterStartsLoadTheInitialPresetAsTheFileHoldsIt)
+{
+    ProductFolders folders;
+    float changed = 0.0f, fresh = 0.0f;
+    {
+        auto processor = ProductFolders::start();
+        auto& core = asCore (processor);
+        fresh = highGainOf (core);
+        core.setParameterNormalisedValue (highGain, 0.9f, true, nullptr);
+        changed = highGainOf (core);
+        ASSERT_NE (changed, fresh);
+        ASSERT_TRUE (core.saveStateToFile (folders.file ("initial.bin"), false, "Initial Preset", {}).wasOk());
+        EXPECT_TRUE (core.isDirty()) << "saved without making it current";
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;
+        float highGain;
+        const char* sourceName;
+    };
+    const Case cases[] = {
+        { "a saved initial preset", [] {}, changed, "Initial Preset" },
+        { "an empty file is not loaded", [&] { folders.file ("initial.bin").replaceWithText ({}); }, fresh, "" },
+        { "a damaged file still names the source", [&] { folders.file ("initial.bin").replaceWithText ("damaged"); },
+          fresh, "Initial Preset" },
+    };
+    for (const auto& c : cases)
+    {
+        c.prepare();
+        auto processor = ProductFolders::start();
+        auto& core = asCore (processor);
+        EXPECT_FLOAT_EQ (highGainOf (core), c.highGain) << c.what;
+        EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), c.sourceName) << c.what;
+        EXPECT_FALSE (core.isDirty()) << c.what;
+        EXPECT_FALSE (folders.file ("default.bin").hasIdenticalContentTo (folders.file ("initial.bin"))) << c.what;
+    }
+}
+
+TEST (Core, AStartWithoutTheSystemFolderGivesTheFailedLoadProcessorAndWritesNothing)
+{
+    ProductFolders folders;
+    setenv ("KEST_SYSTEM_ROOT", folders.root.getChildFile ("nowhere").getFullPathName().toRawUTF8(), 1);
+    auto processor = ProductFolders::start();
+    ASSERT_NE (processor, nullptr);
+    EXPECT_EQ (dynamic_cast<Core*> (processor.get()), nullptr);
+    EXPECT_FALSE (folders.file ("default.bin").exists());
+    EXPECT_FALSE (vx::PluginResources::isAvailable());
+}
+
+TEST (Core, ABSidesExchangeTheRunningStateAndCopyingMakesThemEqual)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+    KestRecorder recorder;
+    core.addListener (&recorder);
+
+    const float start = highGainOf (core);
+    core.setABState (true, true);
+    EXPECT_TRUE (recorder.calls.isEmpty()) << "A is already active";
+
+    core.setParameterNormalisedValue (highGain, 0.8f, true, nullptr);
+    const float edited = highGainOf (core);
+    core.setABState (false, true);
+    EXPECT_FLOAT_EQ (highGainOf (core), start);
+    EXPECT_FALSE (core.isAActive());
+    EXPECT_FALSE (core.isDirty()) << "the stored side was clean";
+    EXPECT_EQ (core.getUndoHistory().getNames(), juce::StringArray ("State loaded from host"));
+
+    core.setABState (true, true);
+    EXPECT_FLOAT_EQ (highGainOf (core), edited);
+    EXPECT_TRUE (core.isDirty());
+    EXPECT_EQ (recorder.calls, juce::StringArray ({ "ab", "ab" }));
+
+    core.copyCurrentStateToOtherAB();
+    core.setABState (false, false);
+    EXPECT_FLOAT_EQ (highGainOf (core), edited);
+    EXPECT_EQ (recorder.calls.size(), 2) << "no notification asked for";
+    core.removeListener (&recorder);
+}
+
+TEST (Core, ScribbleOperationsChangeTheSetupMarkDirtyAndNotify)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+    KestRecorder recorder;
+    core.addListener (&recorder);
+
+    const int id = core.addScribble ("note", { 10, 20 }, 14.0f, true);
+    EXPECT_TRUE (core.isDirty());
+    core.setScribbleText (id, "note", true);            // equal: nothing
+    core.setScribbleText (id + 100, "elsewhere", true); // unknown: nothing
+    core.setScribbleText (id, "changed", true);
+    core.setScribbleHeight (id, 14.0f, true);
+    core.setScribbleHeight (id, 18.0f, true);
+    core.setScribblePosition (id, { 10, 20 }, true);
+    core.setScribblePosition (id, { 30, 40 }, true);
+    core.removeScribble (id + 100, true);
+
+    const auto* scribble = core.getKestSetup()->getScribble (id);
+    ASSERT_NE (scribble, nullptr);
+    EXPECT_EQ (scribble->text, "changed");
+    EXPECT_EQ (scribble->height, 18.0f);
+    EXPECT_EQ (juce::Point<int> (scribble->x, scribble->y), juce::Point<int> (30, 40));
+
+    core.removeScribble (id, true);
+    EXPECT_EQ (core.getKestSetup()->getScribble (id), nullptr);
+    juce::StringArray expected;
+    for (auto what : { "added ", "text ", "height ", "position ", "removed " })
+        expected.add (what + juce::String (id));
+    EXPECT_EQ (recorder.calls, expected);
+
+    core.setDirty (false, false);
+    core.addScribble ("quiet", {}, 12.0f, false);
+    EXPECT_TRUE (core.isDirty()) << "dirty even without notification";
+    EXPECT_EQ (recorder.calls.size(), 5);
+    core.removeListener (&recorder);
+}
+
+TEST (Core, SavingAStateFileFailsWithItsMessageAndLeavesNoTemporaryFile)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+    const auto quoted = [] (const juce::File& f) { return "\"" + f.getFullPathName() + "\""; };
+
+    const auto folder = folders.root.getChildFile ("a folder");
+    folder.createDirectory();
+    EXPECT_EQ (core.saveStateToFile (folder, true, "X", {}).getErrorMessage(),
+               quoted (folder) + " already exists and is a directory");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories + juce::File::ignoreHiddenFiles, "*"),
+               0);
+
+    const auto unreachable = folders.root.getChildFile ("missing").getChildFile ("state.bin");
+    EXPECT_EQ (core.saveStateToFile (unreachable, true, "X", {}).getErrorMessage(),
+               "Unable to write to " + quoted (unreachable));
+    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Initial Preset") << "failures change nothing";
+
+    // Success replaces the old file whole, leaves nothing beside it and makes the state current.
+    core.setParameterNormalisedValue (highGain, 0.7f, true, nullptr);
+    const auto target = folders.file ("initial.bin");
+    EXPECT_TRUE (core.saveStateToFile (target, true, "Mine", "3").wasOk());
+    EXPECT_EQ (folders.userFolder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
+    EXPECT_FALSE (core.isDirty());
+    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Mine");
+    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetId(), "3");
+    EXPECT_EQ (core.getUndoHistory().getNames(), juce::StringArray ("Mine"));
+
+    juce::MemoryBlock expected, stored;
+    core.getStateData ((int) vx::PluginCore::StateMode::preset, expected);
+    target.loadFileAsData (stored);
+    EXPECT_EQ (stored, expected);
+}
+
+TEST (Core, APresetLoadFromADatabaseShowsTheHostEveryRestoredValue)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+
+    // A preset made by the core itself with a raised high gain.
+    core.setParameterNormalisedValue (highGain, 0.85f, false, nullptr);
+    const float saved = highGainOf (core);
+    juce::MemoryBlock content;
+    core.getStateData ((int) vx::PluginCore::StateMode::preset, content);
+    core.setParameterNormalisedValue (highGain, 0.1f, false, nullptr);
+
+    const auto file = folders.root.getChildFile ("temporary.db");
+    ASSERT_TRUE (vx::PresetManager::createDatabase (file));
+    vx::PresetManager manager ("Kest Arvel", 0, file);
+    ASSERT_TRUE (manager.open (true, false));
+    ASSERT_TRUE (manager.insertBank (-1, "Mine", "", false));
+    ASSERT_TRUE (manager.insertPreset (0, 0, "Airy", 0, &content, true, false));
+
+    HostView host (*processor);
+    EXPECT_TRUE (core.loadPreset (manager, 0, 0).wasOk());
+    EXPECT_FLOAT_EQ (highGainOf (core), saved);
+    EXPECT_EQ (core.getCurrentSetup()->getSourceBankName(), "Mine");
+    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Airy");
+    EXPECT_EQ (core.getUndoHistory().getNames(), juce::StringArray ("Airy"));
+
+    juce::StringArray expected;
+    for (const auto& name : Core::getAutomatedParameterNames())
+        for (auto what : { "begin ka", "value ka", "end ka" })
+            expected.add (what + name);
+    EXPECT_EQ (host.events, expected);
+    EXPECT_FLOAT_EQ (core.getAutomations()[2]->getValue(), saved) << "the host now holds the high gain";
+}
+
+TEST (Core, ParameterChangesRestoresAndHostValuesRunBesideTheAudio)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+    processor->setPlayConfigDetails (2, 2, 44100.0, 512);
+    processor->prepareToPlay (44100.0, 512);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 512);
+            juce::MidiBuffer midi;
+            while (! stop.load())
+            {
+                buffer.clear();
+                buffer.setSample (0, 0, 0.5f);
+                const juce::ScopedLock lock (processor->getCallbackLock());
+                processor->processBlock (buffer, midi);
+                blocks.fetch_add (1);
+            }
+        });
+    auto* hostGain = core.getAutomations()[2];
+    std::thread host (
+        [&]
+        {
+            for (int i = 0; ! stop.load(); ++i)
+            {
+                hostGain->setValue ((float) (i % 10) / 10.0f);
+                juce::Thread::sleep (1);
+            }
+        });
+
+    juce::MemoryBlock state;
+    core.getStateData ((int) vx::PluginCore::StateMode::session, state);
+    for (int i = 0; i < 60; ++i)
+    {
+        core.setParameterNormalisedValue ({ 0, "mid_gain" }, (float) (i % 7) / 7.0f, true, nullptr);
+        core.beginParameterGesture (highGain, true);
+        core.setParameterNormalisedValue (highGain, (float) (i % 5) / 5.0f, true, nullptr);
+        core.endParameterGesture (highGain, true);
+        if (i % 10 == 0)
+            core.setStateData (state.getData(), (int) state.getSize(), (int) vx::PluginCore::StateMode::session);
+        if (i % 15 == 0)
+            core.setABState (! core.isAActive(), true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    stop.store (true);
+    host.join();
+    audio.join();
+    EXPECT_GT (blocks.load(), 0);
+    processor->releaseResources();
+}
+
+TEST (Core, ConfirmingLostChangesFollowsItsPreference)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+    EXPECT_TRUE (core.shouldConfirmLosingChanges());
+    vx::PluginResources::getInstance()->getPreferences()->setValue (0x1000001, false, 0, false);
+    EXPECT_FALSE (core.shouldConfirmLosingChanges());
+}
+
+TEST (Core, AStateFileOfANewerVersionIsRefusedButStillNamesTheSource)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+
+    auto newer = core.createStateXml ((int) vx::PluginCore::StateMode::preset);
+    newer->setAttribute ("version", 2);
+    juce::MemoryBlock block;
+    vx::StateDocument::pack (*newer, block);
+    const auto file = folders.root.getChildFile ("newer.bin");
+    file.replaceWithData (block.getData(), block.getSize());
+
+    core.setDirty (true, false);
+    const auto result = core.loadStateFromFile (file, "Newer", "4");
+    EXPECT_EQ (result.getErrorMessage(), "The preset has been created with a newer version and cannot be loaded");
+    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Newer");
+    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetId(), "4");
+    EXPECT_FALSE (core.isDirty());
+    EXPECT_EQ (core.getUndoHistory().getNames(), juce::StringArray ("Newer"));
+}
