@@ -23,6 +23,21 @@ std::unique_ptr<juce::Label> createLabel (const juce::String& componentName, con
     return label;
 }
 
+juce::Font fontFromTypeface (const juce::Typeface::Ptr& typeface, float height)
+{
+    if (typeface == nullptr)
+        return juce::Font (juce::Font::getDefaultSansSerifFontName(), height, juce::Font::plain);
+    return juce::Font (typeface).withHeight (height);
+}
+
+float fontHeightForAscent (const juce::Typeface::Ptr& typeface, float targetHeight, float ratio)
+{
+    const float ascent = typeface != nullptr ? typeface->getAscent() : 0.0f;
+    if (! (ascent > 0.0f))
+        return targetHeight * ratio;
+    return targetHeight * ratio / ascent;
+}
+
 void setModalId (juce::Component& component, int id)
 {
     component.getProperties().set ("vx_modalId", id);

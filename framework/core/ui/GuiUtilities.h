@@ -25,6 +25,15 @@ std::unique_ptr<juce::Label> createLabel (const juce::String& componentName, con
 std::unique_ptr<juce::Label> createLabel (const juce::String& componentName, const juce::String& text,
                                           const LabelSettings& settings);
 
+/** A font of the given height drawn with typeface; without a typeface (one the archive lacks) the default sans-serif
+    font of that height, so a missing typeface is never dereferenced. */
+juce::Font fontFromTypeface (const juce::Typeface::Ptr& typeface, float height);
+
+/** The font height whose ascent is ratio × targetHeight for a font of typeface: targetHeight × ratio / ascent, where
+    ascent is the typeface's ascent as a fraction of its height; targetHeight × ratio when the ascent is not positive
+    or there is no typeface. */
+float fontHeightForAscent (const juce::Typeface::Ptr& typeface, float targetHeight, float ratio);
+
 /** Stores id under "vx_modalId" in the component's properties, which tells modal windows apart. */
 void setModalId (juce::Component& component, int id);
 

@@ -40,6 +40,21 @@ TEST (CreateLabel, AppliesEverySetting)
     EXPECT_NE (&plain->getLookAndFeel(), &lookAndFeel);
 }
 
+TEST (Fonts, AMissingTypefaceFallsBackToTheDefaultFont)
+{
+    const auto font = vx::fontFromTypeface (nullptr, 17.0f);
+    EXPECT_FLOAT_EQ (font.getHeight(), 17.0f);
+    EXPECT_EQ (font.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+    EXPECT_FLOAT_EQ (vx::fontHeightForAscent (nullptr, 20.0f, 0.5f), 10.0f);
+
+    auto typeface = juce::Typeface::createSystemTypefaceFor (
+        juce::Font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain));
+    ASSERT_NE (typeface, nullptr);
+    EXPECT_FLOAT_EQ (vx::fontFromTypeface (typeface, 21.0f).getHeight(), 21.0f);
+    if (typeface->getAscent() > 0.0f)
+        EXPECT_FLOAT_EQ (vx::fontHeightForAscent (typeface, 20.0f, 0.5f), 10.0f / typeface->getAscent());
+}
+
 TEST (ModalStates, EndFromTheTopWithTheResult)
 {
     juce::Component lower, upper, top;
