@@ -1,5 +1,7 @@
 #include "framework/gui/carers/ParameterSliderCarer.h"
 
+#include "framework/gui/widgets/ProSlider.h"
+
 namespace vx
 {
 ParameterSliderCarer::ParameterSliderCarer (PluginCore& c, const ParameterKey& k, juce::Slider& s)
@@ -41,9 +43,12 @@ void ParameterSliderCarer::refreshAll()
 void ParameterSliderCarer::configureSlider()
 {
     const auto minimum = slider.getMinimum(), maximum = slider.getMaximum();
+    auto* proSlider = dynamic_cast<ProSlider*> (&slider);
     if (! hasName())
     {
         slider.setRange (minimum, maximum, 0.0);
+        if (proSlider != nullptr)
+            proSlider->setHasDefaultValue (false);
         return;
     }
 
@@ -68,6 +73,9 @@ void ParameterSliderCarer::configureSlider()
             slider.setRange (minimum, maximum, 0.0);
             break;
     }
+
+    if (proSlider != nullptr)
+        proSlider->setDefaultValue (parameter->getDefaultNormalisedValue());
 }
 
 void ParameterSliderCarer::sliderValueChanged (juce::Slider*)

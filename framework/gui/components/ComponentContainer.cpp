@@ -81,8 +81,8 @@ juce::Component* ComponentContainer::removeComponent (const juce::String& path, 
         removeAll (*node, true);
 
     auto* component = node->component;
-    if (auto* parentComponent = component->getParentComponent())
-        parentComponent->removeChildComponent (component);
+    if (auto* owner = component->getParentComponent())
+        owner->removeChildComponent (component);
 
     takeOut (*node);
 
@@ -129,8 +129,8 @@ void ComponentContainer::removeAll (Node& node, bool deleteComponents)
             removeAll (child, deleteComponents);
 
         auto* component = child.component;
-        if (auto* parentComponent = component->getParentComponent())
-            parentComponent->removeChildComponent (component);
+        if (auto* owner = component->getParentComponent())
+            owner->removeChildComponent (component);
 
         takeOut (child);
 

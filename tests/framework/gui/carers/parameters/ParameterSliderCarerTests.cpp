@@ -1,6 +1,7 @@
 #include "CarerTestSupport.h"
 
 #include "framework/gui/carers/ParameterSliderCarer.h"
+#include "framework/gui/widgets/ProSlider.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,32 @@ TEST (ParameterSliderCarer, TheSliderStopsAtTheParametersSteps)
     slider.setRange (-2.0, 2.0, 0.0);
     vx::ParameterSliderCarer carer (running.core, { 0, "lpf" }, slider);
     EXPECT_EQ (slider.getInterval(), 1.0) << "the owner's range, cut into the steps";
+}
+
+TEST (ParameterSliderCarer, AKnobResetsToTheParametersDefault)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasDefault;
+        double defaultValue;
+    };
+    // lpf defaults to its last step, input to 0 dB; 0.3 stands for a default the owner set before.
+    for (const auto& c :
+         { Case { "lpf", true, 1.0 }, Case { "", false, 0.3 }, Case { "no_such_parameter", true, 0.3 } })
+    {
+        RunningCore running;
+        vx::ProSlider knob ("knob", {});
+        knob.setDefaultValue (0.3);
+        vx::ParameterSliderCarer carer (running.core, { 0, c.name }, knob);
+        EXPECT_EQ (knob.getHasDefaultValue(), c.hasDefault) << c.name;
+        EXPECT_EQ (knob.getDefaultValue(), c.defaultValue) << c.name;
+    }
+
+    RunningCore running;
+    vx::ProSlider knob ("knob", {});
+    vx::ParameterSliderCarer carer (running.core, { 0, "input" }, knob);
+    EXPECT_FLOAT_EQ ((float) knob.getDefaultValue(), running.parameter ("input").getDefaultNormalisedValue());
 }
 
 TEST (ParameterSliderCarer, TheSliderFollowsTheParameterWithoutSettingItBack)
