@@ -233,3 +233,24 @@ TEST (ParameterSliderCarer, AKeyWithoutANameLeavesTheCoreAlone)
     EXPECT_EQ (running.history().getNumStates(), 1);
     EXPECT_EQ (running.core.createStateXml (2)->toString(), state);
 }
+
+TEST (ParameterSliderCarer, OnceDestroyedItHearsNeitherTheSliderNorTheCore)
+{
+    RunningCore running;
+    juce::Slider slider;
+    slider.setRange (0.0, 1.0, 0.0);
+    {
+        vx::ParameterSliderCarer carer (running.core, { 0, "input" }, slider);
+        carer.refresh();
+        Pointer (slider, carer).wheel (0.1f);
+        EXPECT_TRUE (carer.isWheelGestureOpen());
+    }
+    const auto value = running.parameter ("input").getNormalisedValue();
+    slider.setValue (0.0, juce::sendNotificationSync);
+    EXPECT_EQ (running.parameter ("input").getNormalisedValue(), value);
+
+    running.core.setParameterNormalisedValue ({ 0, "input" }, 0.9f, true, nullptr);
+    EXPECT_EQ (slider.getValue(), 0.0);
+    pumpFor (1700);
+    EXPECT_EQ (running.history().getNumStates(), 1) << "the unfinished wheel run is dropped";
+}

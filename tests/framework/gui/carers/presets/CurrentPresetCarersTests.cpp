@@ -2,6 +2,7 @@
 
 #include "framework/gui/carers/CurrentPresetDirtyIndicatorCarer.h"
 #include "framework/gui/carers/CurrentPresetNameDisplayCarer.h"
+#include "framework/gui/widgets/PresetDirtyIndicator.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST (CurrentPresetNameDisplayCarer, ShowsTheSourcePresetAfterItsBankWhenAsked)
 TEST (CurrentPresetDirtyIndicatorCarer, IsVisibleExactlyWhileTheStateIsDirty)
 {
     RunningCore running;
-    juce::Component dot;
+    vx::PresetDirtyIndicator dot ("dirty");
     dot.setVisible (true);
     vx::CurrentPresetDirtyIndicatorCarer carer (running.core, dot);
     carer.refresh();
