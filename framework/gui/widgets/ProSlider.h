@@ -74,6 +74,8 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseDoubleClick (const juce::MouseEvent& event) override;
+    /** The component's own test and the hit area: while the area defers, the look-and-feel's area when the
+        look-and-feel has one, else anywhere. */
     bool hitTest (int x, int y) override;
 
     void startedDragging() override;

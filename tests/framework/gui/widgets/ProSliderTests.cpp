@@ -328,3 +328,29 @@ TEST (ProSlider, HitTestNeedsTheComponentAndTheAreaToAgree)
         EXPECT_EQ (slider.hitTest (c.x, c.y), c.inside) << c.x << ", " << c.y;
     slider.setLookAndFeel (nullptr);
 }
+
+TEST (ProSlider, TheCursorComesBackToWhereTheDragStartedWhenAskedTo)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const juce::Point<float> start (120.0f, 130.0f), elsewhere (400.0f, 300.0f);
+    const struct
+    {
+        bool hide, restore;
+        juce::Point<float> after;
+    } cases[] = { { true, true, start }, { true, false, elsewhere }, { false, true, elsewhere } };
+    for (const auto& c : cases)
+    {
+        auto settings = knobSettings();
+        settings.hideCursorWhileDragging = c.hide;
+        settings.restoreCursorAfterDrag = c.restore;
+        ProSlider slider ("knob", settings);
+        slider.setBounds (100, 100, 50, 50);
+
+        source.setScreenPosition (start);
+        slider.startedDragging();
+        source.setScreenPosition (elsewhere);
+        slider.stoppedDragging();
+        EXPECT_EQ (source.getScreenPosition(), c.after) << c.hide << c.restore;
+        EXPECT_FALSE (source.isUnboundedMouseMovementEnabled());
+    }
+}
