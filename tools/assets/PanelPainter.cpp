@@ -6,7 +6,8 @@ namespace kest::assets
 {
 namespace
 {
-constexpr float scaleCapHeight = 5.6f;
+constexpr float scaleCapHeight = 5.8f;
+constexpr float unitCapHeight = 5.2f;
 constexpr float captionCapHeight = 6.2f;
 constexpr float sectionCapHeight = 7.2f;
 constexpr float markInner = 2.5f, markOuter = 6.0f, minorOuter = 4.5f; // beyond the body's radius
@@ -32,6 +33,18 @@ const char* captionOf (const juce::String& parameter)
     if (parameter == "mid_q")
         return "Q";
     return parameter.endsWith ("_freq") ? "FREQ" : "GAIN";
+}
+
+// What the numbers of a scale count in; the catalog's steps are texts without a unit.
+const char* unitOf (const juce::String& parameter)
+{
+    if (parameter == "mid_q")
+        return "";
+    if (parameter == "lpf" || parameter == "high_freq")
+        return "kHz";
+    if (parameter == "hpf" || parameter.endsWith ("_freq"))
+        return "Hz";
+    return "dB";
 }
 
 bool circleTouches (juce::Point<float> centre, float radius, juce::Rectangle<float> box)
@@ -214,10 +227,24 @@ void PanelPainter::layOutCaption (const KnobScale& scale, const juce::String& ca
     auto legend = makeLegend (caption, fonts.section (captionCapHeight), PanelPalette::legend, &scale.getKnob());
     const auto first = centre.y + scale.getBodyRadius() + markOuter + 1.5f + legend.ink.getHeight() / 2.0f;
 
-    // In the gap of the scale below the knob, or as close under it as the scale's end texts allow.
+    // In the gap of the scale below the knob, or as close under it as the scale's end texts allow; the unit under it.
     for (float y = first; y < first + 16.0f; y += 0.25f)
-        if (place (legend, { centre.x, y }))
-            return;
+    {
+        if (! place (legend, { centre.x, y }))
+            continue;
+
+        const juce::String unit (unitOf (scale.getKnob().parameter));
+
+        if (unit.isNotEmpty())
+        {
+            const auto under = legends.back().ink.getBottom();
+            auto unitLegend = makeLegend (unit, fonts.scale (unitCapHeight),
+                                          PanelPalette::legend.withMultipliedAlpha (0.72f), &scale.getKnob());
+            place (unitLegend, { centre.x, under + 2.4f + unitLegend.ink.getHeight() / 2.0f });
+        }
+
+        return;
+    }
 
     jassertfalse;
 }
