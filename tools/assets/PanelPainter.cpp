@@ -6,9 +6,11 @@ namespace kest::assets
 {
 namespace
 {
-constexpr float scaleCapHeight = 5.6f;
+constexpr float scaleCapHeight = 5.8f;
+constexpr float unitCapHeight = 5.2f;
 constexpr float captionCapHeight = 6.2f;
-constexpr float sectionCapHeight = 7.2f;
+constexpr float sectionCapHeight = 7.8f;
+constexpr float bracketLeg = 5.0f;
 constexpr float markInner = 2.5f, markOuter = 6.0f, minorOuter = 4.5f; // beyond the body's radius
 constexpr float textGap = 8.0f;                                        // from the body's edge to a scale text
 constexpr float margin = 1.6f;                                         // between two legends of one knob
@@ -34,6 +36,18 @@ const char* captionOf (const juce::String& parameter)
     return parameter.endsWith ("_freq") ? "FREQ" : "GAIN";
 }
 
+// What the numbers of a scale count in; the catalog's steps are texts without a unit.
+const char* unitOf (const juce::String& parameter)
+{
+    if (parameter == "mid_q")
+        return "";
+    if (parameter == "lpf" || parameter == "high_freq")
+        return "kHz";
+    if (parameter == "hpf" || parameter.endsWith ("_freq"))
+        return "Hz";
+    return "dB";
+}
+
 bool circleTouches (juce::Point<float> centre, float radius, juce::Rectangle<float> box)
 {
     const juce::Point<float> nearest { juce::jlimit (box.getX(), box.getRight(), centre.x),
@@ -52,11 +66,13 @@ PanelPainter::PanelPainter (const LegendFonts& legendFonts, const std::vector<Kn
     const auto lamp = KnobLayout::getLampBounds().toFloat();
     occupiedCircles.emplace_back (lamp.getCentre(), 12.5f);
 
-    place (makeLegend ("KEST ARVEL", fonts.section (9.0f).withExtraKerningFactor (0.32f), PanelPalette::legend),
-           { width / 2.0f, 18.0f });
-    place (makeLegend ("VANTOREL", fonts.section (4.8f).withExtraKerningFactor (0.7f),
-                       PanelPalette::legend.withMultipliedAlpha (0.7f)),
-           { width / 2.0f, 31.0f });
+    const auto name =
+        makeLegend ("KEST ARVEL", fonts.section (9.0f).withExtraKerningFactor (0.32f), PanelPalette::legend);
+    const auto maker = makeLegend ("VANTOREL", fonts.section (4.8f).withExtraKerningFactor (0.7f),
+                                   PanelPalette::legend.withMultipliedAlpha (0.7f));
+
+    if (! place (name, { width / 2.0f, 18.0f }) || ! place (maker, { width / 2.0f, 31.0f }))
+        problems.add ("no room for the product's name");
 
     // The ends and centres of every scale come first, then the captions, then the texts between.
     for (const auto& scale : scales)
@@ -69,7 +85,9 @@ PanelPainter::PanelPainter (const LegendFonts& legendFonts, const std::vector<Kn
         layOutScale (scale, 2);
 
     const auto power = makeLegend ("POWER", fonts.section (captionCapHeight), PanelPalette::legend);
-    place (power, { lamp.getX() - 4.0f - power.ink.getWidth() / 2.0f, lamp.getCentreY() });
+
+    if (! place (power, { lamp.getX() - 4.0f - power.ink.getWidth() / 2.0f, lamp.getCentreY() }))
+        problems.add ("no room for the lamp's legend");
 
     layOutGroup ("FILTERS", { "hpf", "lpf" });
     layOutGroup ("LOW", { "low_freq", "low_gain" });
@@ -214,12 +232,26 @@ void PanelPainter::layOutCaption (const KnobScale& scale, const juce::String& ca
     auto legend = makeLegend (caption, fonts.section (captionCapHeight), PanelPalette::legend, &scale.getKnob());
     const auto first = centre.y + scale.getBodyRadius() + markOuter + 1.5f + legend.ink.getHeight() / 2.0f;
 
-    // In the gap of the scale below the knob, or as close under it as the scale's end texts allow.
+    // In the gap of the scale below the knob, or as close under it as the scale's end texts allow; the unit under it.
     for (float y = first; y < first + 16.0f; y += 0.25f)
-        if (place (legend, { centre.x, y }))
-            return;
+    {
+        if (! place (legend, { centre.x, y }))
+            continue;
 
-    jassertfalse;
+        const juce::String unit (unitOf (scale.getKnob().parameter));
+
+        if (unit.isNotEmpty())
+        {
+            const auto under = legends.back().ink.getBottom();
+            auto unitLegend = makeLegend (unit, fonts.scale (unitCapHeight),
+                                          PanelPalette::legend.withMultipliedAlpha (0.72f), &scale.getKnob());
+            place (unitLegend, { centre.x, under + 2.4f + unitLegend.ink.getHeight() / 2.0f });
+        }
+
+        return;
+    }
+
+    problems.add ("no room for the caption of " + juce::String (scale.getKnob().parameter));
 }
 
 void PanelPainter::layOutGroup (const juce::String& title, std::initializer_list<const char*> parameters)
@@ -229,35 +261,37 @@ void PanelPainter::layOutGroup (const juce::String& title, std::initializer_list
     for (const auto* parameter : parameters)
     {
         const auto* knob = KnobLayout::find (parameter);
-        const auto* scale =
-            &*std::find_if (scales.begin(), scales.end(), [knob] (const KnobScale& s) { return &s.getKnob() == knob; });
-        const auto reach = scale->getBodyRadius() + markOuter;
+        const auto& scale =
+            *std::find_if (scales.begin(), scales.end(), [knob] (const KnobScale& s) { return &s.getKnob() == knob; });
+        const auto reach = scale.getBodyRadius() + markOuter;
         const auto body = juce::Rectangle<float> (2.0f * reach, 2.0f * reach).withCentre (knob->getCentre());
         extent = extent.isEmpty() ? body : extent.getUnion (body);
 
         for (const auto& legend : legends)
-            if (legend.ink.getCentre().getDistanceFrom (knob->getCentre()) < reach + 30.0f)
+            if (legend.owner == knob)
                 extent = extent.getUnion (legend.ink);
     }
 
-    auto name = makeLegend (title, fonts.section (sectionCapHeight), PanelPalette::legend);
-    const auto y = extent.getY() - 4.0f - name.ink.getHeight() / 2.0f;
+    const auto name = makeLegend (title, fonts.section (sectionCapHeight), PanelPalette::legend);
+    const auto y = extent.getY() - apart - 1.0f - name.ink.getHeight() / 2.0f;
     const auto left = extent.getX() - 3.0f, right = extent.getRight() + 3.0f;
     const auto centreX = (left + right) / 2.0f;
-    brackets.push_back (
-        { left, right, y, centreX - name.ink.getWidth() / 2.0f - 5.0f, centreX + name.ink.getWidth() / 2.0f + 5.0f });
-    name.ink = name.ink.withCentre ({ centreX, y });
-    legends.push_back (std::move (name));
-}
+    const Bracket bracket { left, right, y, centreX - name.ink.getWidth() / 2.0f - 5.0f,
+                            centreX + name.ink.getWidth() / 2.0f + 5.0f };
 
-std::vector<std::pair<juce::String, juce::Rectangle<float>>> PanelPainter::getLegendBoxes() const
-{
-    std::vector<std::pair<juce::String, juce::Rectangle<float>>> boxes;
+    const juce::Rectangle<float> lines[] = { { left, y - 0.5f, bracket.gapLeft - left, 1.0f },
+                                             { bracket.gapRight, y - 0.5f, right - bracket.gapRight, 1.0f },
+                                             { left, y - 0.5f, 1.0f, bracketLeg },
+                                             { right - 1.0f, y - 0.5f, 1.0f, bracketLeg } };
 
-    for (const auto& legend : legends)
-        boxes.emplace_back (legend.text, legend.ink);
+    for (const auto& line : lines)
+        if (! isFree (line, nullptr))
+            problems.add ("the frame of " + title + " touches a legend or a knob");
 
-    return boxes;
+    if (! place (name, { centreX, y }))
+        problems.add ("no room for the name " + title);
+
+    brackets.push_back (bracket);
 }
 
 juce::Image PanelPainter::paint (int scale) const
@@ -278,11 +312,11 @@ juce::Image PanelPainter::paint (int scale) const
 
     for (const auto& b : brackets)
     {
-        constexpr float leg = 5.0f, line = 1.0f;
+        constexpr float line = 1.0f;
         g.fillRect (juce::Rectangle<float> (b.left, b.y - line / 2.0f, b.gapLeft - b.left, line));
         g.fillRect (juce::Rectangle<float> (b.gapRight, b.y - line / 2.0f, b.right - b.gapRight, line));
-        g.fillRect (juce::Rectangle<float> (b.left, b.y - line / 2.0f, line, leg));
-        g.fillRect (juce::Rectangle<float> (b.right - line, b.y - line / 2.0f, line, leg));
+        g.fillRect (juce::Rectangle<float> (b.left, b.y - line / 2.0f, line, bracketLeg));
+        g.fillRect (juce::Rectangle<float> (b.right - line, b.y - line / 2.0f, line, bracketLeg));
     }
 
     paintMarks (g);

@@ -21,8 +21,8 @@ public:
     /** The picture at scale pixels per logical unit, opaque. */
     juce::Image paint (int scale) const;
 
-    /** The texts laid out, for checks: every text and the box its ink fills. */
-    std::vector<std::pair<juce::String, juce::Rectangle<float>>> getLegendBoxes() const;
+    /** What did not fit: legends without room, frames crossing a legend or a knob. Empty for a good layout. */
+    const juce::StringArray& getProblems() const noexcept { return problems; }
 
 private:
     struct Legend
@@ -57,5 +57,6 @@ private:
     std::vector<Legend> legends;
     std::vector<Bracket> brackets;
     std::vector<std::pair<juce::Point<float>, float>> occupiedCircles;
+    juce::StringArray problems;
 };
 } // namespace kest::assets

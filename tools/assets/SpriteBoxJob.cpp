@@ -175,6 +175,10 @@ juce::Result SpriteBoxJob::run (const Options& options)
     }
 
     const PanelPainter panel (fonts, scales);
+
+    if (! panel.getProblems().isEmpty())
+        return juce::Result::fail ("the panel's layout does not fit: " + panel.getProblems().joinIntoString ("; "));
+
     const auto background = panel.paint (pixelScale);
 
     std::map<juce::String, DeterministicZip> boxes;

@@ -13,14 +13,18 @@ float hashed (int n, int salt)
     return (float) (h & 0xffff) / 65535.0f;
 }
 
-// How far in from its outer side a torn end is at height y (logical), varying along the tear.
+float smoothNoise (float x, int salt)
+{
+    const auto i = (int) std::floor (x);
+    const auto t = x - (float) i;
+    const auto a = hashed (i, salt), b = hashed (i + 1, salt);
+    return a + (b - a) * t * t * (3.0f - 2.0f * t);
+}
+
+// How far in from its outer side a torn end is at height y (logical): fibres torn at random, coarse and fine.
 float tearDepth (float y, int salt)
 {
-    const auto step = 1.4f;
-    const auto i = (int) std::floor (y / step);
-    const auto t = y / step - (float) i;
-    const auto a = hashed (i, salt), b = hashed (i + 1, salt);
-    return 0.6f + 2.6f * (a + (b - a) * t);
+    return 0.4f + 1.9f * smoothNoise (y / 2.3f, salt) + 1.1f * smoothNoise (y / 0.7f, salt + 1);
 }
 } // namespace
 
@@ -42,7 +46,7 @@ juce::Image TapePainter::paint (Piece piece, int scale)
     for (int py = 0; py < pixelHeight; ++py)
     {
         // Crepe of the paper: each row a little lighter or darker, the same across the whole strip.
-        const auto row = 0.985f + 0.03f * hashed (py, 7) - 0.012f * hashed (py / 3, 11);
+        const auto row = 0.99f + 0.02f * hashed (py, 7) - 0.012f * hashed (py / 3, 11);
 
         for (int px = 0; px < width; ++px)
         {
@@ -73,11 +77,11 @@ juce::Image TapePainter::paint (Piece piece, int scale)
             const auto edge = 1.0f - 0.06f * juce::jmax (0.0f, 1.0f - (yLogical - top) / 1.5f) -
                               0.08f * juce::jmax (0.0f, 1.0f - (bottom - yLogical) / 1.5f);
             const auto k = row * edge;
-            const auto alpha = 0.94f * covered + 0.18f * shadow * (1.0f - covered);
-            const auto tapeShare = alpha > 0.0f ? 0.94f * covered / alpha : 0.0f;
+            const auto alpha = 0.96f * covered + 0.18f * shadow * (1.0f - covered);
+            const auto tapeShare = alpha > 0.0f ? 0.96f * covered / alpha : 0.0f;
             pixels.setPixelColour (px, py,
-                                   juce::Colour::fromFloatRGBA (0.94f * k * tapeShare, 0.91f * k * tapeShare,
-                                                                0.80f * k * tapeShare, alpha));
+                                   juce::Colour::fromFloatRGBA (0.97f * k * tapeShare, 0.93f * k * tapeShare,
+                                                                0.81f * k * tapeShare, alpha));
         }
     }
 

@@ -10,25 +10,8 @@
 
 namespace
 {
+using kest::test::filesBelow;
 using kest::test::stagedBoxFolder;
-
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return data;
-}
-
-/** Every file below folder by its relative path. */
-std::map<juce::String, juce::MemoryBlock> filesBelow (const juce::File& folder)
-{
-    std::map<juce::String, juce::MemoryBlock> files;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
-        files[entry.getFile().getRelativePathFrom (folder)] = bytesOf (entry.getFile());
-
-    return files;
-}
 
 // The frames each knob's box holds: a continuous knob 101, a stepped one one per step.
 int framesOf (const juce::String& parameter)

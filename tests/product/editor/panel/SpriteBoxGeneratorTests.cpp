@@ -22,20 +22,6 @@ juce::String runGenerator (const juce::File& folder)
     child.waitForProcessToFinish (120000);
     return child.getExitCode() == 0 ? juce::String() : output;
 }
-
-std::map<juce::String, juce::MemoryBlock> filesBelow (const juce::File& folder)
-{
-    std::map<juce::String, juce::MemoryBlock> files;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
-    {
-        juce::MemoryBlock data;
-        entry.getFile().loadFileAsData (data);
-        files[entry.getFile().getRelativePathFrom (folder)] = data;
-    }
-
-    return files;
-}
 } // namespace
 
 TEST (SpriteBoxGenerator, MakesTheSameBytesOnEveryRun)
@@ -44,6 +30,7 @@ TEST (SpriteBoxGenerator, MakesTheSameBytesOnEveryRun)
     ASSERT_EQ (runGenerator (first.getFile()), "");
     ASSERT_EQ (runGenerator (second.getFile()), "");
 
+    using kest::test::filesBelow;
     const auto made = filesBelow (first.getFile().getChildFile ("assets_box"));
     EXPECT_EQ (made.size(), 14u);
     EXPECT_TRUE (made == filesBelow (second.getFile().getChildFile ("assets_box")));
