@@ -119,14 +119,18 @@ int main (int argc, char** argv)
             "ms");
 
         // A knob drag in a real window: only the knob's own area is painted again.
+        auto* background = editor->getBackground();
+        PaintRecorder recorder (*background->delegate);
+        background->delegate = &recorder;
         vx::test::announceWindowManagerAtoms();
         shell.addToDesktop (0);
         shell.setTopLeftPosition ({ 50, 50 });
         shell.setVisible (true);
-        pump (300);
-        auto* background = editor->getBackground();
-        PaintRecorder recorder (*background->delegate);
-        background->delegate = &recorder;
+        const auto shown = juce::Time::getMillisecondCounter() + 2000;
+        while (recorder.painted.isEmpty() && juce::Time::getMillisecondCounter() < shown)
+            pump (5);
+        failures += recorder.painted.getBounds() == background->getLocalBounds() ? 0 : 1;
+        pump (200);
         auto* knob = editor->findKnob ("input");
         juce::RectangleList<int> repainted;
         for (int step = 0; step < 5; ++step)
