@@ -9,7 +9,6 @@
 #include "product/editor/panel/Editor.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 // The front panel's costs: building the editor to its first complete paint at 100 % and 200 % (the first build in the
 // process decodes the frames it shows; later ones find them decoded), a full repaint at 200 %, and a knob drag's
@@ -21,16 +20,6 @@ namespace
 double milliseconds (double seconds)
 {
     return seconds * 1000.0;
-}
-
-double residentMegabytes()
-{
-    juce::StringArray lines;
-    juce::File ("/proc/self/status").readLines (lines);
-    for (const auto& line : lines)
-        if (line.startsWith ("VmRSS:"))
-            return line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue() / 1024.0;
-    return 0.0;
 }
 
 void pump (int ms)
@@ -72,18 +61,8 @@ struct PaintRecorder : vx::PaintableWithDelegate::Delegate
 
 int main (int argc, char** argv)
 {
-    // A window needs an X server: without one, run again under a private one.
-    if (std::getenv ("DISPLAY") == nullptr)
-    {
-        std::vector<char*> args { const_cast<char*> ("xvfb-run"), const_cast<char*> ("-a"), const_cast<char*> ("-s"),
-                                  const_cast<char*> ("-screen 0 1920x1080x24 -nolisten tcp") };
-        for (int i = 0; i < argc; ++i)
-            args.push_back (argv[i]);
-        args.push_back (nullptr);
-        execvp ("xvfb-run", args.data());
-        std::perror ("xvfb-run");
+    if (! bench::ensureDisplay (argc, argv))
         return 1;
-    }
 
     juce::ScopedJuceInitialiser_GUI juce;
     const auto data = juce::File::createTempFile ("kest-editor-bench");
@@ -92,13 +71,13 @@ int main (int argc, char** argv)
     setenv ("KEST_SYSTEM_ROOT", KEST_BENCH_STAGE_SHARE, 1);
     int failures = 0;
     {
-        const double beforeCore = residentMegabytes();
+        const double beforeCore = bench::residentMegabytes();
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
         std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
         auto* core = dynamic_cast<Core*> (processor.get());
         if (core == nullptr)
             return 1;
-        const double withCore = residentMegabytes();
+        const double withCore = bench::residentMegabytes();
 
         // The first build decodes what it shows; a Release build runs each figure on its own process's first use.
         bench::printFigure ("editor_first_open_to_paint_100",
@@ -165,7 +144,7 @@ int main (int argc, char** argv)
         pump (3000);
         bench::printFigure ("resident_before_core", beforeCore, "MB");
         bench::printFigure ("resident_with_core", withCore, "MB");
-        bench::printFigure ("resident_with_editor_open", residentMegabytes(), "MB");
+        bench::printFigure ("resident_with_editor_open", bench::residentMegabytes(), "MB");
         shell.removeFromDesktop();
     }
     data.deleteRecursively();

@@ -205,13 +205,9 @@ TEST (PanelApp, DraggingHighGainUpRaisesTheHighBandAsTheEnginePredictsAndCtrlCli
     xdotool ({ "keydown", "ctrl", "click", "1", "keyup", "ctrl" });
     juce::Thread::sleep (300);
 
-    for (const auto& [k, v] : server.environment())
-        setenv (k.toRawUTF8(), v.toRawUTF8(), 1);
-    JackLoopClient loop;
-    ASSERT_TRUE (loop.isOpen());
-    ASSERT_TRUE (loop.connectTo ("JUCEJack"));
-    juce::Thread::sleep (200);
-    ASSERT_TRUE (loop.playAndRecord (signal, recordLength, 20000));
+    const auto recording = recordThroughProgram (server, signal, recordLength);
+    ASSERT_NE (recording, nullptr);
+    const auto& loop = *recording;
     ASSERT_EQ (session.quit(), 0);
 
     const auto stored = readSettings (app.getSettingsFile());
