@@ -39,8 +39,10 @@ juce::TextButton* makeButton (const juce::String& name, const juce::String& text
     return button;
 }
 
+/** Runs on the check's thread; owner is only carried back to the message thread, and hadOwner tells a notice
+    without owner from one whose owner has gone. */
 void checkOnWorker (const NewVersionAvailableComponent::EnterModalArgs& args,
-                    const juce::Component::SafePointer<juce::Component>& owner)
+                    const juce::Component::SafePointer<juce::Component>& owner, bool hadOwner)
 {
     VantorelServer server (VantorelServer::getServiceEndpoint());
     VantorelServer::NewVersionInfo info;
@@ -54,7 +56,6 @@ void checkOnWorker (const NewVersionAvailableComponent::EnterModalArgs& args,
         juce::Thread::currentThreadShouldExit())
         return;
 
-    const bool hadOwner = args.owner != nullptr;
     juce::MessageManager::callAsync (
         [args, owner, hadOwner, info]
         {
@@ -75,11 +76,14 @@ void NewVersionAvailableComponent::enterModalWindowIfNeeded (const EnterModalArg
     JUCE_ASSERT_MESSAGE_THREAD
     auto& launcher = args.launcher != nullptr ? *args.launcher : LambdaThreadLauncher::getDefault();
 
-    // Made here, on the message thread; the worker only carries it back there.
+    // Made here, on the message thread: the check's thread never touches a component.
     const juce::Component::SafePointer<juce::Component> owner (args.owner);
+    const bool hadOwner = args.owner != nullptr;
     auto copy = args;
+    copy.owner = nullptr;
     copy.launcher = nullptr;
-    launcher.launch ({ [copy, owner] { checkOnWorker (copy, owner); }, "newVersionCheck", checkStopTimeoutMs });
+    launcher.launch (
+        { [copy, owner, hadOwner] { checkOnWorker (copy, owner, hadOwner); }, "newVersionCheck", checkStopTimeoutMs });
 }
 
 NewVersionAvailableComponent::NewVersionAvailableComponent (const juce::String& name,
