@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <unistd.h>
 
 namespace vx::test
 {
@@ -22,11 +23,12 @@ inline juce::String run (const juce::StringArray& args)
     return output;
 }
 
-/** The visible windows whose name is exactly title. */
+/** This process's visible windows whose name is exactly title; other tests share the server. */
 inline juce::StringArray findWindows (const juce::String& title)
 {
-    auto ids = juce::StringArray::fromLines (
-        run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" }).trim());
+    auto ids = juce::StringArray::fromLines (run ({ "xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                                    juce::String (getpid()), "--name", "^" + title + "$" })
+                                                 .trim());
     ids.removeEmptyStrings();
     return ids;
 }
@@ -42,17 +44,15 @@ inline juce::Rectangle<int> geometry (const juce::String& windowId)
     return { v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] };
 }
 
-/** The window's pixels as the server holds them; kept as "<name>.png" in $KEST_TEST_SCREENSHOT_DIR when it is set. */
-inline juce::Image capture (const juce::String& windowId, const juce::String& name)
+/** Keeps image as "<name>.png" in $KEST_TEST_SCREENSHOT_DIR when it is set, for a person to look at. */
+inline void keepForViewing (const juce::Image& image, const juce::String& name)
 {
-    const auto file = juce::File::createTempFile (".png");
-    run ({ "import", "-window", windowId, "png:" + file.getFullPathName() });
-    auto image = juce::ImageFileFormat::loadFrom (file);
     const auto folder = juce::SystemStats::getEnvironmentVariable ("KEST_TEST_SCREENSHOT_DIR", {});
-    if (folder.isNotEmpty() && image.isValid())
-        file.copyFileTo (juce::File (folder).getChildFile (name + ".png"));
-    file.deleteFile();
-    return image;
+    if (folder.isEmpty())
+        return;
+    juce::FileOutputStream out (juce::File (folder).getChildFile (name + ".png"));
+    if (out.openedOk() && out.truncate().wasOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
 }
 } // namespace desktop
 

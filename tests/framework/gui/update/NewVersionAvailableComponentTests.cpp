@@ -206,11 +206,8 @@ struct UpdateCheck
         return ids[0];
     }
 
-    /** Presses a key on the X server's keyboard with the notice focused, as the user does. */
-    static void press (const char* key)
-    {
-        desktop::run ({ "xdotool", "windowfocus", "--sync", windowId(), "key", key });
-    }
+    /** Sends a key press and release to the notice's X window, as the server delivers the keyboard's. */
+    static void press (const char* key) { desktop::run ({ "xdotool", "key", "--window", windowId(), key }); }
 
     static Notice* noticeIn (PluginDialog* dialog)
     {
@@ -435,8 +432,9 @@ TEST (NewVersionAvailableComponent, OneStartAsksOnceAndShowsTheNoticeCentredOnIt
         const auto ownerCentre = check.owner->owner.getScreenBounds().getCentre();
         EXPECT_LE (shown.getCentre().getDistanceFrom (ownerCentre), 2) << shown.toString();
 
-        pumpFor (100);
-        const auto image = desktop::capture (id, c.name);
+        // Drawn as the window's peer draws it, at the dialog's scale; other tests' windows may cover it on the server.
+        const auto image = dialog->createComponentSnapshot (dialog->getLocalBounds(), true, c.zoom);
+        desktop::keepForViewing (image, c.name);
         ASSERT_EQ (image.getWidth(), c.width);
         // The light theme's background, and the message drawn in its dark brown.
         EXPECT_EQ (image.getPixelAt (4, c.height - 4).withAlpha ((juce::uint8) 255), SnowWhiteTheme::snowWhite);
@@ -608,6 +606,10 @@ TEST (NewVersionAvailableComponent, ShutdownWithACheckWaitingOnAHungServiceEndsW
     check.answerWith (Response::hanging());
     check.start();
     ASSERT_TRUE (check.http.waitForRequests (2, 5000)) << "the probe, then the question that hangs";
+    int checkThreads = 0;
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        checkThreads += task.getChildFile ("comm").loadFileAsString().trim() == "newVersionCheck" ? 1 : 0;
+    EXPECT_EQ (checkThreads, 1);
 
     const auto start = juce::Time::getMillisecondCounter();
     check.launcher.reset();
