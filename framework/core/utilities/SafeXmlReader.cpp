@@ -1,4 +1,4 @@
-#include "framework/core/state/SafeXmlReader.h"
+#include "framework/core/utilities/SafeXmlReader.h"
 
 namespace vx
 {
@@ -119,9 +119,16 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parseFile (const juce::File& fi
     if (static_cast<juce::uint64> (file.getSize()) > maximumTextBytes)
         return refuse (error, "The document is too large");
 
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    // Read through the cap rather than by the size the file reports: a device or a file that grows reports none.
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
         return refuse (error, "The file cannot be read");
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maximumTextBytes + 1));
+    if (in.getStatus().failed())
+        return refuse (error, "The file cannot be read");
+    if (bytes.getSize() > maximumTextBytes)
+        return refuse (error, "The document is too large");
 
     juce::String text;
     if (! textFromUtf8 (bytes.getData(), bytes.getSize(), text))
