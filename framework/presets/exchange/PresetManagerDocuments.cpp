@@ -89,6 +89,17 @@ juce::XmlElement* firstChildElement (const juce::XmlElement& e)
     return nullptr;
 }
 
+/** How many elements deep the element goes, counting itself; text does not count. */
+int depthOf (const juce::XmlElement& e)
+{
+    if (e.isTextElement())
+        return 0;
+    int deepest = 0;
+    for (auto* child : e.getChildIterator())
+        deepest = std::max (deepest, depthOf (*child));
+    return deepest + 1;
+}
+
 /** Checks what every document has: its tag, a format this version reads and the attributes it needs. */
 bool checkCommonAttributes (const juce::XmlElement& e, const juce::String& tag, const juce::StringArray& required,
                             juce::String* reason)
@@ -157,10 +168,12 @@ std::unique_ptr<juce::XmlElement> PresetManager::presetDataToXml (const PresetDa
     e->setAttribute (attributeFlag, data.flag);
     e->setAttribute (attributeProductName, data.productName);
 
-    // Stored contents are outside input too; one the safe reader refuses travels as Base64, untouched.
+    // Stored contents are outside input too; one the safe reader refuses travels as Base64, untouched, and so does
+    // a state too deep to be read back inside a preset inside a bank.
     if (inlineXml)
     {
-        if (auto state = SafeXmlReader::parseBinaryState (data.content.getData(), data.content.getSize()))
+        auto state = SafeXmlReader::parseBinaryState (data.content.getData(), data.content.getSize());
+        if (state != nullptr && depthOf (*state) + 2 <= SafeXmlReader::maximumDepth)
         {
             e->addChildElement (state.release());
             return e;

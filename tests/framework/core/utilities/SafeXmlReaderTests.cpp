@@ -51,6 +51,31 @@ TEST (SafeXmlReader, RefusesHostileDocuments)
     EXPECT_EQ (fine->getNumChildElements(), 2);
 }
 
+TEST (SafeXmlReader, MeasuresNestingAsTheParserSeesIt)
+{
+    // Tags inside comments, CDATA and processing instructions are no elements.
+    const auto hidden = juce::String::repeatedString ("<a>", 100);
+    const juce::String accepted[] = {
+        "<r><!-- " + hidden + " --></r>",
+        "<r><![CDATA[ " + hidden + " ]]></r>",
+        "<?xml version=\"1.0\"?><!-- <?x?> --><?style " + hidden + " ?>\r\n<r/>",
+    };
+    for (const auto& text : accepted)
+    {
+        juce::String error;
+        EXPECT_NE (vx::SafeXmlReader::parse (text, &error), nullptr) << text << ": " << error;
+    }
+
+    // Inside an element and followed by text, a processing instruction would never let the parser finish.
+    for (const auto* text :
+         { "<??><r n=\"\"><??>t", "<preset><?x?>text</preset>", "<r> <a><?pi data?> t</a></r>", "<p m=\"\"><a`<??>p" })
+    {
+        juce::String error;
+        EXPECT_EQ (vx::SafeXmlReader::parse (text, &error), nullptr) << text;
+        EXPECT_TRUE (error.contains ("processing instructions")) << error;
+    }
+}
+
 TEST (SafeXmlReader, ReadsAFileOnlyUpToTheCap)
 {
     // A device reports no size; reading it whole would never end.
@@ -79,4 +104,24 @@ TEST (BinaryState, PacksExactlyAsTheToolkitDoes)
         ASSERT_NE (back, nullptr);
         EXPECT_TRUE (back->isEquivalentTo (document, false));
     }
+}
+
+TEST (BinaryState, PacksElementsThatFollowText)
+{
+    // The toolkit's own packing crashes on these.
+    juce::String error;
+    const auto mixed =
+        vx::SafeXmlReader::parse ("<setup>note<effect id=\"TA_BRNM\" a=\"" + juce::String::repeatedString ("x", 80) +
+                                      "\" b=\"1\"><p/></effect>tail<q><r/></q></setup>",
+                                  &error);
+    ASSERT_NE (mixed, nullptr) << error;
+
+    juce::MemoryBlock packed;
+    vx::packBinaryState (*mixed, packed);
+    auto* bytes = static_cast<const juce::uint8*> (packed.getData());
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), packed.getSize() - 9);
+    EXPECT_EQ (bytes[packed.getSize() - 1], 0);
+    const auto back = vx::SafeXmlReader::parseBinaryState (packed.getData(), packed.getSize(), &error);
+    ASSERT_NE (back, nullptr) << error;
+    EXPECT_TRUE (back->isEquivalentTo (mixed.get(), false));
 }

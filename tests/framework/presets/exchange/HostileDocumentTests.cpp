@@ -87,6 +87,7 @@ TEST (HostileDocuments, EveryOneIsRefusedWithAReasonAndTheDatabaseStaysAsItWas)
                                              preset().replace ("name=\"P\"", "name=\"&s;\"") },
         { "SYSTEM entity naming /dev/zero", "<!DOCTYPE preset [<!ENTITY z SYSTEM \"file:///dev/zero\">]>" +
                                                 preset().replace ("name=\"P\"", "name=\"&z;\"") },
+        { "processing instruction before text", preset().replace ("/>", "><?x?>text</preset>") },
         { "200 000-deep nesting", preset().replace ("/>", ">" + deep + "</preset>") },
         { "deep nesting in a bank", bank (deep), true },
     };

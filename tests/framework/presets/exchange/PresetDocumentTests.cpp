@@ -1,6 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include "framework/core/utilities/Base64.h"
+#include "framework/core/utilities/BinaryState.h"
 #include "framework/core/utilities/SafeXmlReader.h"
 
 using namespace presettest;
@@ -110,6 +111,18 @@ TEST (PresetDocuments, WritersGiveTheAttributesInOrderAndSkipEmptySlots)
     const auto fallback = PresetManager::presetDataToXml (raw, true);
     EXPECT_EQ (fallback->getNumChildElements(), 0);
     EXPECT_EQ (vx::base64Decode (fallback->getStringAttribute ("content")), raw.content);
+
+    // Nor can a state that, inside a preset inside a bank, would go deeper than the reader reads.
+    for (const int depth : { vx::SafeXmlReader::maximumDepth - 2, vx::SafeXmlReader::maximumDepth - 1 })
+    {
+        juce::XmlElement state ("setup");
+        auto* inner = &state;
+        for (int level = 1; level < depth; ++level)
+            inner = inner->createNewChildElement ("a");
+        vx::packBinaryState (state, raw.content);
+        const auto written = PresetManager::presetDataToXml (raw, true);
+        EXPECT_EQ (written->getNumChildElements(), depth == vx::SafeXmlReader::maximumDepth - 2 ? 1 : 0) << depth;
+    }
 
     m.close();
     EXPECT_EQ (m.createPresetXml (0, 0, false), nullptr);
