@@ -278,18 +278,18 @@ void ManualFigures::drawToolbar (const TextLayouter& text, double x, double y, d
     cairo_arc (cr, presets + m + 5, m + s / 2, 3.5, 0, 2 * juce::MathConstants<double>::pi);
     cairo_fill (cr);
     {
-        auto name = text.plain ("Initial Preset", { "Open Sans", 15.5, 400, false });
+        auto name = text.plain ("Initial Preset", { "Open Sans", 19.0, 400, false });
         text.draw (name.get(), presets + m + 10 + m, m + (s - TextLayouter::height (name.get())) / 2);
     }
 
-    const FontSpec buttonFont { "Open Sans", 7.6, 600, false };
+    const FontSpec buttonFont { "Open Sans", 9.2, 400, false };
     button (save, m, saveWidth, s / 2, false);
     button (save, toolbarHeight - m - s / 2, saveWidth, s / 2, false);
     setColour (cr, inkColour);
     drawCentredText (text, "SAVE", buttonFont, save + saveWidth / 2, m + s / 4);
     drawCentredText (text, "SAVE AS", buttonFont, save + saveWidth / 2, toolbarHeight - m - s / 4);
 
-    const FontSpec abFont { "Open Sans", 14.0, 600, false };
+    const FontSpec abFont { "Open Sans", 18.0, 400, false };
     button (a, m, s, s, true);
     setColour (cr, inkOn);
     drawCentredText (text, "A", abFont, a + s / 2, m + s / 2);

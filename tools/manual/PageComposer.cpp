@@ -99,7 +99,7 @@ struct PageComposer::Pass
     double y = top;
     bool pageOpen = false;
     bool atPageTop = true;
-    juce::String chapter, chapterAtPageStart, firstChapterOnPage;
+    juce::String chapter, chapterAtPageStart, chapterAtPageTop;
     size_t headingIndex = 0;
     int figureNumber = 0;
     int chapterOutline = CAIRO_PDF_OUTLINE_ROOT;
@@ -374,13 +374,13 @@ void PageComposer::beginPage (Pass& pass)
     hairline (cr, left, right, bottom + 15, 0.4, rule);
 
     pass.chapterAtPageStart = pass.chapter;
-    pass.firstChapterOnPage = {};
+    pass.chapterAtPageTop = {};
 }
 
 void PageComposer::endPage (Pass& pass)
 {
-    // The running header names the first chapter that starts on the page, else the one running on from before.
-    const auto chapter = pass.firstChapterOnPage.isNotEmpty() ? pass.firstChapterOnPage : pass.chapterAtPageStart;
+    // The running header names the chapter the page opens with: one that starts at its top, else the one running on.
+    const auto chapter = pass.chapterAtPageTop.isNotEmpty() ? pass.chapterAtPageTop : pass.chapterAtPageStart;
     if (chapter.isNotEmpty())
     {
         setColour (pass.cr, quiet);
@@ -449,8 +449,8 @@ void PageComposer::drawHeading (Pass& pass, const ManualBlock& block)
     if (block.level == 1)
     {
         pass.chapter = heading.number + "  " + InlineMarkup::toPlainText (heading.title);
-        if (pass.firstChapterOnPage.isEmpty())
-            pass.firstChapterOnPage = pass.chapter;
+        if (pass.atPageTop)
+            pass.chapterAtPageTop = pass.chapter;
         if (! pass.atPageTop)
             pass.y += 16.0;
     }

@@ -33,14 +33,14 @@ struct PopplerTools
         return 0;
     }
 
-    /** The text of pages first..last (0 for the document's end) in reading order, line by line across the page, with
-        line breaks and runs of spaces as one space, so that wrapped words and a table's columns compare as written. */
+    /** The text of pages first..last (0 for the document's end) in the order it was drawn, with line breaks and runs
+        of spaces as one space, so that wrapped words, also those of one table cell, compare as written. */
     static juce::String text (const juce::File& pdf, int first = 1, int last = 0)
     {
-        juce::StringArray command { "pdftotext", "-f", juce::String (first) };
+        juce::StringArray command { "pdftotext", "-raw", "-f", juce::String (first) };
         if (last > 0)
             command.addArray ({ "-l", juce::String (last) });
-        command.addArray ({ "-layout", "-enc", "UTF-8", pdf.getFullPathName(), "-" });
+        command.addArray ({ "-enc", "UTF-8", pdf.getFullPathName(), "-" });
         juce::StringArray words;
         words.addTokens (run (command), " \t\r\n\f", "");
         words.removeEmptyStrings();
