@@ -1,8 +1,8 @@
 #include "framework/standalone/PluginStandaloneWindow.h"
 
 #include "framework/core/resources/PluginResources.h"
-#include "framework/core/state/SafeXmlReader.h"
 #include "framework/core/ui/DialogPresenter.h"
+#include "framework/core/utilities/SafeXmlReader.h"
 #include "framework/gui/editor/FailedAudioProcessorEditor.h"
 #include "framework/gui/editor/PluginEditorComponent.h"
 #include "framework/gui/widgets/SmartAudioDeviceSelector.h"
