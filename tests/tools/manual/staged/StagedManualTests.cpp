@@ -5,6 +5,8 @@
 
 #include "product/core/resources/Catalog.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace kest::manual::test
 {
 namespace
@@ -72,6 +74,29 @@ TEST (StagedManual, TellsWhereTheFilesLiveOnLinux)
                               "initial.bin", "~/.config/Vantorel/Kest Arvel", "$XDG_CONFIG_HOME", "KEST_DATA_ROOT",
                               "KEST_SYSTEM_ROOT", ".vrp", "ALSA", "JACK" })
         EXPECT_TRUE (text.contains (name)) << name;
+}
+TEST (StagedManual, ShowsTheFrontPanelFromTheAssetGeneratorsPicture)
+{
+    const auto picture = juce::ImageFileFormat::loadFrom (juce::File (KEST_TEST_PANEL_PICTURE));
+    ASSERT_TRUE (picture.isValid());
+
+    // page, num, type, width, height...: the panel on the cover and in its chapter, at full resolution, without the
+    // empty toolbar band (40 logical pixels at 200 %) that the composite has on top.
+    juce::StringArray pages;
+    for (const auto& line : PopplerTools::images (manual))
+    {
+        juce::StringArray columns;
+        columns.addTokens (line, " ", "");
+        columns.removeEmptyStrings();
+        ASSERT_GT (columns.size(), 4) << line;
+        EXPECT_EQ (columns[2], "image");
+        EXPECT_EQ (columns[3].getIntValue(), picture.getWidth());
+        EXPECT_EQ (columns[4].getIntValue(), picture.getHeight() - 80);
+        pages.add (columns[0]);
+    }
+    ASSERT_TRUE (pages.contains ("1")) << "the cover";
+    const auto chapterPage = pages[pages.size() - 1].getIntValue();
+    EXPECT_TRUE (PopplerTools::text (manual, chapterPage, chapterPage).contains ("The front panel"));
 }
 } // namespace
 } // namespace kest::manual::test
