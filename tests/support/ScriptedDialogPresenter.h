@@ -9,8 +9,9 @@
 
 namespace vx::test
 {
-/** Answers questions from a script and records them and the messages shown; installed for as long as it lives. A
-   question beyond the script fails the test and is answered with Cancel. */
+/** Answers questions, prompts and file choosers from scripts and records everything shown or handed to the desktop;
+    installed for as long as it lives. A question or prompt beyond its script fails the test and is answered with
+    Cancel; a file chooser beyond its script is cancelled. The clipboard is a string of its own. */
 class ScriptedDialogPresenter : public DialogPresenter
 {
 public:
@@ -33,7 +34,55 @@ public:
     }
 
     void showMessageAsync (const Message& message) override { shown.push_back (message); }
+    void showMessageModal (const Message& message) override { shown.push_back (message); }
+
+    std::optional<juce::String> askForText (const TextQuestion& question) override
+    {
+        prompted.push_back (question);
+        if (texts.empty())
+        {
+            ADD_FAILURE() << "unexpected prompt: " << question.message;
+            return std::nullopt;
+        }
+        auto answer = texts.front();
+        texts.pop_front();
+        if (answer && question.maximumLength > 0)
+            answer = answer->substring (0, question.maximumLength);
+        return answer;
+    }
+
+    void chooseFilesAsync (const FileRequest& request,
+                           std::function<void (const juce::Array<juce::File>&)> done) override
+    {
+        fileRequests.push_back (request);
+        juce::Array<juce::File> chosen;
+        if (! files.empty())
+        {
+            chosen = files.front();
+            files.pop_front();
+        }
+        juce::MessageManager::callAsync (
+            [chosen, done = std::move (done)]
+            {
+                if (done)
+                    done (chosen);
+            });
+    }
+
     void revealToUser (const juce::File& file) override { revealed.push_back (file); }
+
+    bool openWithSystem (const juce::String& fileOrUrl) override
+    {
+        opened.add (fileOrUrl);
+        return checkedTargetForSystemOpener (fileOrUrl).isNotEmpty();
+    }
+
+    void copyTextToClipboard (const juce::String& text) override { clipboard = text; }
+
+    juce::String getTextFromClipboard (int maximumBytes) override
+    {
+        return static_cast<int> (clipboard.getNumBytesAsUTF8()) > maximumBytes ? juce::String() : clipboard;
+    }
 
     /** Records the dialog's title and keeps its content instead of opening a window. */
     void launchDialogAsync (juce::DialogWindow::LaunchOptions& options) override
@@ -44,7 +93,13 @@ public:
     }
 
     std::deque<bool> answers;
+    std::deque<std::optional<juce::String>> texts; ///< answers to prompts; nothing is Cancel
+    std::deque<juce::Array<juce::File>> files;     ///< answers to file choosers; an empty array is Cancel
+    juce::String clipboard;
     std::vector<Question> asked;
+    std::vector<TextQuestion> prompted;
+    std::vector<FileRequest> fileRequests;
+    juce::StringArray opened;
     std::vector<Message> shown;
     std::vector<juce::File> revealed;
     juce::StringArray dialogTitles;

@@ -1,39 +1,207 @@
 #include "framework/core/ui/DialogPresenter.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
 namespace vx
 {
 namespace
 {
-class AlertWindowPresenter : public DialogPresenter
+juce::LookAndFeel& lookAndFeelFor (juce::LookAndFeel* chosen, juce::Component* associated)
+{
+    if (chosen != nullptr)
+        return *chosen;
+    if (associated != nullptr)
+        return associated->getLookAndFeel();
+    return juce::LookAndFeel::getDefaultLookAndFeel();
+}
+
+std::unique_ptr<juce::AlertWindow> createAlertWindow (juce::LookAndFeel* chosen, juce::Component* associated,
+                                                      const juce::String& title, const juce::String& message,
+                                                      const juce::String& button1, const juce::String& button2,
+                                                      juce::MessageBoxIconType icon, int numButtons)
+{
+    auto& lookAndFeel = lookAndFeelFor (chosen, associated);
+    std::unique_ptr<juce::AlertWindow> window (
+        lookAndFeel.createAlertWindow (title, message, button1, button2, {}, icon, numButtons, associated));
+    if (chosen != nullptr)
+        window->setLookAndFeel (chosen);
+    return window;
+}
+
+class DesktopPresenter : public DialogPresenter
 {
 public:
     bool askOkCancel (const Question& q) override
     {
-        return juce::AlertWindow::showOkCancelBox (q.icon, q.title, q.message, q.okText, q.cancelText,
-                                                   q.associatedComponent, nullptr);
+        auto window = createAlertWindow (q.lookAndFeel, q.associatedComponent, q.title, q.message, q.okText,
+                                         q.cancelText, q.icon, 2);
+        return window->runModalLoop() != 0;
     }
 
     void showMessageAsync (const Message& m) override
     {
         if (m.native)
+        {
             juce::NativeMessageBox::showMessageBoxAsync (m.icon, m.title, m.message, m.associatedComponent, nullptr);
-        else
-            juce::AlertWindow::showMessageBoxAsync (m.icon, m.title, m.message, m.buttonText, m.associatedComponent,
-                                                    nullptr);
+            return;
+        }
+        auto* window =
+            createAlertWindow (m.lookAndFeel, m.associatedComponent, m.title, m.message, m.buttonText, {}, m.icon, 1)
+                .release();
+        window->enterModalState (true, nullptr, true);
+    }
+
+    void showMessageModal (const Message& m) override
+    {
+        if (m.native)
+        {
+            juce::NativeMessageBox::showMessageBox (m.icon, m.title, m.message, m.associatedComponent);
+            return;
+        }
+        auto window =
+            createAlertWindow (m.lookAndFeel, m.associatedComponent, m.title, m.message, m.buttonText, {}, m.icon, 1);
+        window->runModalLoop();
+    }
+
+    std::optional<juce::String> askForText (const TextQuestion& q) override
+    {
+        auto window = createAlertWindow (q.lookAndFeel, q.associatedComponent, q.title, q.message, q.okText,
+                                         q.cancelText, juce::MessageBoxIconType::NoIcon, 2);
+        window->addTextEditor (q.editorName, q.text);
+        if (auto* editor = window->getTextEditor (q.editorName); editor != nullptr && q.maximumLength > 0)
+            editor->setInputRestrictions (q.maximumLength);
+        if (window->runModalLoop() == 0)
+            return std::nullopt;
+        return window->getTextEditorContents (q.editorName);
     }
 
     void launchDialogAsync (juce::DialogWindow::LaunchOptions& options) override { options.launchAsync(); }
 
-    void revealToUser (const juce::File& file) override { file.revealToUser(); }
+    void chooseFilesAsync (const FileRequest& request,
+                           std::function<void (const juce::Array<juce::File>&)> done) override
+    {
+        auto chooser = std::make_unique<juce::FileChooser> (request.title, request.initialFileOrDirectory,
+                                                            request.filePatterns, true, false, nullptr);
+        auto* raw = chooser.get();
+        choosers.push_back (std::move (chooser));
+        raw->launchAsync (request.flags,
+                          [this, raw, done = std::move (done)] (const juce::FileChooser& finished)
+                          {
+                              const auto results = finished.getResults();
+                              // The chooser is still running its own callback: let it go afterwards.
+                              juce::MessageManager::callAsync ([this, raw] { forget (raw); });
+                              if (done)
+                                  done (results);
+                          });
+    }
+
+    void revealToUser (const juce::File& file) override
+    {
+        const auto folder = file.isDirectory() ? file : file.getParentDirectory();
+        (void) openWithSystem (folder.getFullPathName());
+    }
+
+    bool openWithSystem (const juce::String& fileOrUrl) override
+    {
+        const auto target = checkedTargetForSystemOpener (fileOrUrl);
+        return target.isNotEmpty() && startSystemOpener (target);
+    }
+
+    void copyTextToClipboard (const juce::String& text) override { juce::SystemClipboard::copyTextToClipboard (text); }
+
+    juce::String getTextFromClipboard (int maximumBytes) override
+    {
+        auto text = juce::SystemClipboard::getTextFromClipboard();
+        if (static_cast<int64_t> (text.getNumBytesAsUTF8()) > maximumBytes)
+            return {};
+        return text;
+    }
+
+private:
+    void forget (juce::FileChooser* chooser)
+    {
+        for (auto it = choosers.begin(); it != choosers.end(); ++it)
+            if (it->get() == chooser)
+            {
+                choosers.erase (it);
+                return;
+            }
+    }
+
+    std::vector<std::unique_ptr<juce::FileChooser>> choosers;
 };
 
 DialogPresenter* installed = nullptr;
+
+bool isSafeInUrl (juce::juce_wchar c)
+{
+    return c > 0x20 && c != 0x7f && c != '"' && c != '\'' && c != '`' && c != '<' && c != '>' && c != '\\';
+}
 } // namespace
+
+juce::String checkedTargetForSystemOpener (const juce::String& fileOrUrl)
+{
+    const auto text = fileOrUrl.trim();
+    if (text.startsWithIgnoreCase ("http://") || text.startsWithIgnoreCase ("https://"))
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+            if (! isSafeInUrl (*p))
+                return {};
+        const juce::URL url (text);
+        return url.getDomain().isNotEmpty() ? text : juce::String();
+    }
+
+    juce::File file;
+    if (text.startsWithIgnoreCase ("file:"))
+    {
+        const juce::URL url (text);
+        if (! url.isLocalFile())
+            return {};
+        file = url.getLocalFile();
+    }
+    else if (juce::File::isAbsolutePath (text))
+    {
+        file = juce::File (text);
+    }
+    return file.exists() ? file.getFullPathName() : juce::String();
+}
+
+bool startSystemOpener (const juce::String& target)
+{
+    // Prepared before forking: between fork and exec only async-signal-safe calls are allowed.
+    const std::string program = "xdg-open";
+    const std::string argument = target.toStdString();
+    char* const argv[] = { const_cast<char*> (program.c_str()), const_cast<char*> (argument.c_str()), nullptr };
+
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+    {
+        // The grandchild runs the opener; the child exits at once, so nothing is left to reap later.
+        setsid();
+        if (fork() == 0)
+        {
+            execvp (argv[0], argv);
+            _exit (127);
+        }
+        _exit (0);
+    }
+    int status = 0;
+    while (waitpid (child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+}
 
 DialogPresenter& DialogPresenter::get()
 {
-    static AlertWindowPresenter alertWindows;
-    return installed != nullptr ? *installed : alertWindows;
+    static DesktopPresenter desktop;
+    return installed != nullptr ? *installed : desktop;
 }
 
 DialogPresenter::ScopedOverride::ScopedOverride (DialogPresenter& presenter)

@@ -47,12 +47,16 @@ TEST (Fonts, AMissingTypefaceFallsBackToTheDefaultFont)
     EXPECT_EQ (font.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
     EXPECT_FLOAT_EQ (vx::fontHeightForAscent (nullptr, 20.0f, 0.5f), 10.0f);
 
-    auto typeface = juce::Typeface::createSystemTypefaceFor (
-        juce::Font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain));
-    ASSERT_NE (typeface, nullptr);
+    auto* face = new juce::CustomTypeface();
+    face->setCharacteristics ("Test Face", 0.8f, false, false, L' ');
+    const juce::Typeface::Ptr typeface (face);
     EXPECT_FLOAT_EQ (vx::fontFromTypeface (typeface, 21.0f).getHeight(), 21.0f);
-    if (typeface->getAscent() > 0.0f)
-        EXPECT_FLOAT_EQ (vx::fontHeightForAscent (typeface, 20.0f, 0.5f), 10.0f / typeface->getAscent());
+    EXPECT_EQ (vx::fontFromTypeface (typeface, 21.0f).getTypefaceName(), "Test Face");
+    EXPECT_FLOAT_EQ (vx::fontHeightForAscent (typeface, 20.0f, 0.5f), 12.5f);
+
+    auto* flat = new juce::CustomTypeface();
+    flat->setCharacteristics ("Flat Face", 0.0f, false, false, L' ');
+    EXPECT_FLOAT_EQ (vx::fontHeightForAscent (juce::Typeface::Ptr (flat), 20.0f, 0.5f), 10.0f);
 }
 
 TEST (ModalStates, EndFromTheTopWithTheResult)
