@@ -2,8 +2,11 @@
 #include "AllocationInterposer.h"
 
 #include "framework/core/playback/SetupPlayer.h"
+#include "framework/core/threads/RealtimeSafeNotifier.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace vx;
 using namespace vx::test;
@@ -149,6 +152,41 @@ TEST (AudioThreadContract, SteadyStateBlocksNeitherAllocateNorLockNorWait)
         }
         core.setPlayHead (nullptr);
     }
+}
+
+TEST (AudioThreadContract, RaisingANotifierThatWakesTheDispatcherNeitherAllocatesNorLocksNorWaits)
+{
+    struct Counted : RealtimeSafeNotifier
+    {
+        void handleNotification() override { ++handled; }
+        std::atomic<int> handled { 0 };
+    } notifier;
+
+    // Each raise waits for the pass of the one before, so it finds the dispatcher asleep again and wakes it.
+    constexpr int raises = 50;
+    interposer::Counts counts;
+    std::thread audio (
+        [&]
+        {
+            for (int i = 0; i < raises; ++i)
+            {
+                interposer::arm();
+                notifier.notify();
+                const auto c = interposer::disarm();
+                counts.allocations += c.allocations;
+                counts.frees += c.frees;
+                counts.mutexLocks += c.mutexLocks;
+                counts.waits += c.waits;
+                while (notifier.handled.load() <= i)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        });
+    EXPECT_TRUE (pumpUntil ([&] { return notifier.handled.load() == raises; }, 10000));
+    audio.join();
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.frees, 0);
+    EXPECT_EQ (counts.mutexLocks, 0);
+    EXPECT_EQ (counts.waits, 0);
 }
 
 TEST (AudioThreadContract, FullHostEventPoolsRefillWithoutAllocating)
