@@ -1,4 +1,5 @@
-#include "PreferencesFile.h"
+#include "HostView.h"
+#include "ScratchFolder.h"
 
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/PreferencesSet.h"
@@ -97,32 +98,6 @@ struct KestRecorder : KestCoreListener
     juce::StringArray calls;
 };
 
-/** Records the gestures and values the host sees, as "begin id", "value id", "end id". */
-struct HostView : juce::AudioProcessorParameter::Listener
-{
-    explicit HostView (juce::AudioProcessor& p)
-        : processor (p)
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->addListener (this);
-    }
-    ~HostView() override
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->removeListener (this);
-    }
-    juce::String idOf (int index) const
-    {
-        return dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[index])->paramID;
-    }
-    void parameterValueChanged (int index, float) override { events.add ("value " + idOf (index)); }
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        events.add ((starting ? "begin " : "end ") + idOf (index));
-    }
-    juce::AudioProcessor& processor;
-    juce::StringArray events;
-};
 } // namespace
 
 TEST (Core, FirstStartWritesBothStateFilesAndStartsCleanUnderTheInitialPreset)
@@ -380,7 +355,7 @@ TEST (Core, APresetLoadFromADatabaseShowsTheHostEveryRestoredValue)
     ASSERT_TRUE (manager.insertBank (-1, "Mine", "", false));
     ASSERT_TRUE (manager.insertPreset (0, 0, "Airy", 0, &content, true, false));
 
-    HostView host (*processor);
+    vx::test::HostView host (*processor);
     EXPECT_TRUE (core.loadPreset (manager, 0, 0).wasOk());
     EXPECT_FLOAT_EQ (highGainOf (core), saved);
     EXPECT_EQ (core.getCurrentSetup()->getSourceBankName(), "Mine");
