@@ -1,10 +1,11 @@
 #include "framework/standalone/PluginStandaloneWindow.h"
 
 #include "framework/core/resources/PluginResources.h"
-#include "framework/core/state/SafeXmlReader.h"
 #include "framework/core/ui/DialogPresenter.h"
+#include "framework/core/utilities/SafeXmlReader.h"
 #include "framework/gui/editor/FailedAudioProcessorEditor.h"
 #include "framework/gui/editor/PluginEditorComponent.h"
+#include "framework/gui/widgets/SmartAudioDeviceSelector.h"
 
 namespace vx
 {
@@ -199,18 +200,12 @@ void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* centreAro
     if (deviceManager == nullptr || processor == nullptr)
         return;
 
-    auto selector = std::make_unique<juce::AudioDeviceSelectorComponent> (
-        *deviceManager, 1, 2, 1, 2, processor->acceptsMidi(), processor->producesMidi(), false, true);
+    auto selector = std::make_unique<SmartAudioDeviceSelector> (*deviceManager, 1, 2, 1, 2, processor->acceptsMidi(),
+                                                                processor->producesMidi(), false, false);
     selector->setSize (dialogWidth, dialogHeight);
     if (dialogLookAndFeel != nullptr)
         selector->setLookAndFeel (dialogLookAndFeel);
-
-    int bottom = 0;
-    for (auto* child : selector->getChildren())
-        if (child->isVisible())
-            bottom = std::max (bottom, child->getBottom());
-    if (bottom > 0)
-        selector->setSize (dialogWidth, bottom);
+    selector->fitHeightToChildren();
 
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = "Audio Settings";

@@ -4,7 +4,7 @@
 #include "framework/core/resources/PreferenceIds.h"
 #include "framework/core/resources/PreferencesSet.h"
 #include "framework/core/resources/StuffRepository.h"
-#include "framework/core/state/SafeXmlReader.h"
+#include "framework/core/utilities/SafeXmlReader.h"
 #include "framework/core/utilities/TextUtilities.h"
 #include "framework/presets/database/PresetManager.h"
 
@@ -108,6 +108,14 @@ juce::File PluginResources::getSharedFolder() const
     return juce::File::getSpecialLocation (juce::File::commonDocumentsDirectory)
         .getChildFile (settings.makerName)
         .getChildFile (settings.productName);
+}
+
+juce::PropertiesFile::Options PluginResources::getPropertiesFileOptions() const
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = -1;
+    return options;
 }
 
 bool PluginResources::initialise()

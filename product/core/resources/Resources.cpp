@@ -7,6 +7,11 @@
 #include "product/core/resources/Catalog.h"
 #include "product/core/resources/KestPreferenceIds.h"
 
+namespace
+{
+Resources::InterfaceFactory interfaceFactory = nullptr;
+} // namespace
+
 Resources::Settings Resources::createSettings()
 {
     Settings s;
@@ -34,6 +39,23 @@ bool Resources::fillStuffRepository (vx::StuffRepository& repository)
 
     setInitialisationError ("unable to load: " + archive.getFullPathName());
     return false;
+}
+
+void Resources::setInterfaceFactory (InterfaceFactory factory) noexcept
+{
+    interfaceFactory = factory;
+}
+
+Resources::InterfaceFactory Resources::getInterfaceFactory() noexcept
+{
+    return interfaceFactory;
+}
+
+void Resources::extendStuffRepository (vx::StuffRepository& repository)
+{
+    if (interfaceFactory != nullptr)
+        if (auto lookAndFeel = interfaceFactory (repository))
+            repository.addOwnedObject ("/interface", std::move (lookAndFeel));
 }
 
 void Resources::addPreferences (vx::PreferencesSet& set)

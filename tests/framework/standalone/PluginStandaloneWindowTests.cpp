@@ -4,6 +4,8 @@
 #include "WindowTestFactories.h"
 
 #include "framework/core/processor/FailedAudioProcessor.h"
+#include "framework/gui/looks/SnowWhiteTheme.h"
+#include "framework/gui/widgets/SmartAudioDeviceSelector.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
 
 #include <gtest/gtest.h>
@@ -133,11 +135,63 @@ TEST (PluginStandaloneWindow, TheAudioSettingsDialogGoesThroughThePresenter)
     ASSERT_EQ (presenter.dialogTitles.size(), 1);
     EXPECT_EQ (presenter.dialogTitles[0], "Audio Settings");
     ASSERT_EQ (presenter.dialogContents.size(), 1u);
-    auto* selector = dynamic_cast<juce::AudioDeviceSelectorComponent*> (presenter.dialogContents[0].get());
+    auto* selector = dynamic_cast<SmartAudioDeviceSelector*> (presenter.dialogContents[0].get());
     ASSERT_NE (selector, nullptr);
     EXPECT_EQ (selector->getWidth(), 420);
     presenter.dialogContents.clear();
     pumpFor (20);
+}
+
+TEST (PluginStandaloneWindow, TheAudioSettingsDialogOpensInTheLightThemeFittedToItsContents)
+{
+    TemporaryUserFolder folder;
+    filterFactory() = [] { return new FailedAudioProcessor (nullptr); };
+    PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+    // As the burger menu opens it.
+    window.dialogBackgroundColour = juce::Colour (0xfff1f0ed);
+    auto& theme = *SnowWhiteTheme::getInstance();
+    window.showAudioSettingsDialog (&window, &theme);
+
+    auto findDialog = []() -> juce::DialogWindow*
+    {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                if (dialog->getName() == "Audio Settings")
+                    return dialog;
+        return nullptr;
+    };
+    ASSERT_TRUE (pumpUntil ([&] { return findDialog() != nullptr && findDialog()->isShowing(); }));
+    auto* dialog = findDialog();
+    auto* selector = dynamic_cast<SmartAudioDeviceSelector*> (dialog->getContentComponent());
+    ASSERT_NE (selector, nullptr);
+    EXPECT_EQ (&selector->getLookAndFeel(), &theme);
+
+    std::vector<juce::Rectangle<int>> children;
+    for (auto* child : selector->getChildren())
+        children.push_back (child->getBounds());
+    EXPECT_EQ (selector->getHeight(), SmartAudioDeviceSelector::fittedHeight (children));
+    pumpFor (50);
+
+    const auto snapshot = dialog->createComponentSnapshot (dialog->getLocalBounds());
+    const auto content = dialog->getLocalArea (selector, selector->getLocalBounds());
+    EXPECT_EQ (snapshot.getPixelAt (content.getX() + 3, content.getY() + 3), juce::Colour (0xfff1f0ed));
+    EXPECT_EQ (snapshot.getPixelAt (content.getX() + 3, content.getBottom() - 3), juce::Colour (0xfff1f0ed));
+
+    // The labels left of the controls: dark brown, never the toolkit's black.
+    const auto labels = content.withWidth (content.getWidth() * 35 / 100);
+    int brown = 0, black = 0;
+    for (int y = labels.getY(); y < labels.getBottom(); ++y)
+        for (int x = labels.getX(); x < labels.getRight(); ++x)
+        {
+            const auto p = snapshot.getPixelAt (x, y);
+            brown += p == juce::Colour (0xff413b33) ? 1 : 0;
+            black += p.getBrightness() < 0.15f ? 1 : 0;
+        }
+    EXPECT_GT (brown, 10);
+    EXPECT_EQ (black, 0);
+
+    dialog->closeButtonPressed();
+    EXPECT_TRUE (pumpUntil ([&] { return findDialog() == nullptr; }));
 }
 
 TEST (PluginStandaloneWindow, ASettingsFileTheSafeReaderRefusesIsKeptAsideUnread)

@@ -1,5 +1,5 @@
 #include "HostView.h"
-#include "ScratchFolder.h"
+#include "ProductFolders.h"
 
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/PreferencesSet.h"
@@ -22,43 +22,11 @@ inline void PrintTo (const StringArray& strings, std::ostream* os)
 
 namespace
 {
+using vx::test::asCore;
+using vx::test::HostView;
+using vx::test::ProductFolders;
+
 const vx::ParameterKey highGain { 0, "high_gain" };
-
-/** A user folder of its own and the staged system folder, given to the product through its overrides. */
-struct ProductFolders
-{
-    ProductFolders()
-    {
-        setenv ("KEST_DATA_ROOT", root.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
-        setenv ("KEST_SYSTEM_ROOT", KEST_TEST_STAGE_SHARE, 1);
-    }
-    ~ProductFolders()
-    {
-        unsetenv ("KEST_DATA_ROOT");
-        unsetenv ("KEST_SYSTEM_ROOT");
-    }
-
-    /** What the standalone application does: the processor is made as the application's own. */
-    static std::unique_ptr<juce::AudioProcessor> start()
-    {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-        std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        return processor;
-    }
-
-    juce::File file (const char* name) const { return userFolder.getChildFile (name); }
-
-    vx::test::ScratchFolder root;
-    juce::File userFolder = root.getChildFile ("data").getChildFile ("Vantorel").getChildFile ("Kest Arvel");
-};
-
-Core& asCore (const std::unique_ptr<juce::AudioProcessor>& processor)
-{
-    auto* core = dynamic_cast<Core*> (processor.get());
-    EXPECT_NE (core, nullptr);
-    return *core;
-}
 
 float highGainOf (Core& core)
 {
@@ -97,7 +65,6 @@ struct KestRecorder : KestCoreListener
     void scribblePositionChanged (KestCore&, int id) override { calls.add ("position " + juce::String (id)); }
     juce::StringArray calls;
 };
-
 } // namespace
 
 TEST (Core, FirstStartWritesBothStateFilesAndStartsCleanUnderTheInitialPreset)
