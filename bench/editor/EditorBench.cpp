@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 #include "WindowManagerAtoms.h"
+#include "app/AppBenchSupport.h"
 
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/PreferencesSet.h"
@@ -61,8 +62,8 @@ struct PaintRecorder : vx::PaintableWithDelegate::Delegate
 
 int main (int argc, char** argv)
 {
-    if (! bench::ensureDisplay (argc, argv))
-        return 1;
+    if (std::getenv ("DISPLAY") == nullptr)
+        return bench::app::reexecUnderXvfb (argc, argv); // a window needs a display
 
     juce::ScopedJuceInitialiser_GUI juce;
     const auto data = juce::File::createTempFile ("kest-editor-bench");
