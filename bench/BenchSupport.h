@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 /** A small timing harness shared by the benchmarks: untimed warm-up runs, then the median of repeated timed runs;
@@ -55,6 +58,16 @@ inline void printFigure (const char* name, double value, const char* unit)
 {
     std::printf ("%s %.4g %s\n", name, value, unit);
     std::fflush (stdout);
+}
+
+/** The process's resident memory (VmRSS), in megabytes; 0 when it cannot be read. */
+inline double residentMegabytes()
+{
+    std::ifstream status ("/proc/self/status");
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("VmRSS:", 0) == 0)
+            return std::strtod (line.c_str() + 6, nullptr) / 1024.0;
+    return 0.0;
 }
 
 /** value as a multiple of a reference measured in the same run. */
