@@ -1,9 +1,13 @@
 #include "product/editor/panel/Editor.h"
 
 #include "framework/core/resources/PluginResources.h"
+#include "framework/gui/update/NewVersionAvailableComponent.h"
 #include "product/core/processor/Core.h"
+#include "product/core/resources/KestResources.h"
 #include "product/editor/panel/AssetBoxes.h"
 #include "product/editor/panel/PanelAssetStore.h"
+
+#include <utility>
 
 namespace
 {
@@ -124,6 +128,21 @@ vx::box::Box& Editor::getScribbleBox()
 void Editor::refresh()
 {
     KestEditor::refresh();
+
+    // The first refresh of any editor in the process asks the update service, just after the panel first appears.
+    static bool updateCheckStarted = false;
+    if (std::exchange (updateCheckStarted, true))
+        return;
+    auto* resources = dynamic_cast<KestResources*> (vx::PluginResources::getInstance());
+    if (resources == nullptr)
+        return;
+    vx::NewVersionAvailableComponent::EnterModalArgs args;
+    args.productId = 3001;
+    args.versionCheckFile = resources->getUserFolder().getChildFile ("versioncheck.xml");
+    args.owner = this;
+    args.launcher = &resources->getThreadLauncher();
+    args.propertiesFileOptions = resources->getPropertiesFileOptions();
+    vx::NewVersionAvailableComponent::enterModalWindowIfNeeded (args);
 }
 
 void Editor::refreshContent()
