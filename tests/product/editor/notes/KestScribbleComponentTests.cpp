@@ -98,11 +98,16 @@ TEST (ScribbleComponent, PaintsOneUnbrokenTapeWithTheTextInDarkInkAtBothScales)
     {
         SCOPED_TRACE (scale);
         const auto image = note.createComponentSnapshot (note.getLocalBounds(), true, scale);
-        // Across the whole width the tape covers the middle row, with no gap where the tiles meet.
-        const int row = image.getHeight() / 2;
+        // Between the torn ends the tape covers a row below the letters whole, and its tiles overlap without a
+        // seam: no column is more or less opaque, or lighter, than its neighbours.
+        const int row = (int) ((float) image.getHeight() * 0.8f);
         const int margin = (int) std::ceil (4.0f * scale * 42.0f / 30.0f);
         for (int x = margin; x < image.getWidth() - margin; ++x)
-            ASSERT_GT (image.getPixelAt (x, row).getAlpha(), 200) << "column " << x;
+        {
+            const auto c = image.getPixelAt (x, row), left = image.getPixelAt (x - 1, row);
+            ASSERT_EQ (c.getAlpha(), 255) << "column " << x;
+            ASSERT_LE (std::abs (c.getRed() - left.getRed()), 2) << "column " << x;
+        }
         const auto ink = vx::test::inkBounds (image);
         EXPECT_LE (ink.getX(), margin);
         EXPECT_GE (ink.getRight(), image.getWidth() - margin);
