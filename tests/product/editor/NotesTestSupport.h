@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "product/core/processor/KestSetup.h"
+#include "product/editor/looks/KestColours.h"
 #include "product/editor/notes/KestScribbleComponent.h"
 
 #include <gtest/gtest.h>
@@ -78,33 +79,65 @@ struct NotesEditor : OpenEditor
         note.mouseDoubleClick (event (note, at, at, juce::ModifierKeys::leftButtonModifier, 2));
     }
 };
-/** Once a popup menu is up, presses keys in the menu on top, in order (a submenu opened by the right key takes the
-    keys after it). Post it before the click that shows the menu. */
+/** Once a popup menu is up, chooses an item with the keyboard: at each level of the path the item at that index
+    (separators count) is highlighted with the arrow keys, then a submenu is opened with the right key or the last
+    item triggered with return. Where the highlight starts (the pointer may lie over the menu) is read from what the
+    menu paints. Post it before the click that shows the menu. */
 class MenuKeys : private juce::Timer
 {
 public:
-    explicit MenuKeys (std::vector<int> keysToPress)
-        : keys (std::move (keysToPress))
+    explicit MenuKeys (std::vector<int> itemPath)
+        : path (std::move (itemPath))
     {
         startTimer (10);
     }
 
+    /** Escape instead of a choice. */
+    static std::vector<int> dismiss() { return {}; }
+
     bool wasPressed() const noexcept { return pressed; }
 
 private:
+    static int highlightedItem (juce::Component& menu)
+    {
+        for (int i = 0; i < menu.getNumChildComponents(); ++i)
+        {
+            auto& item = *menu.getChildComponent (i);
+            if (item.getHeight() < 4)
+                continue;
+            const auto image = item.createComponentSnapshot (item.getLocalBounds(), true, 1.0f);
+            if (image.getPixelAt (2, item.getHeight() / 2) == KestColours::accent)
+                return i;
+        }
+        return -1;
+    }
+
     void timerCallback() override
     {
         auto& modal = *juce::ModalComponentManager::getInstance();
         if (modal.getNumModalComponents() == 0)
             return;
         stopTimer();
-        for (const auto key : keys)
-            if (auto* menu = modal.getModalComponent (0))
-                menu->keyPressed (juce::KeyPress (key));
         pressed = true;
+
+        if (path.empty())
+        {
+            modal.getModalComponent (0)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            return;
+        }
+        for (size_t level = 0; level < path.size(); ++level)
+        {
+            auto* menu = modal.getModalComponent (0);
+            for (int presses = 0; presses <= menu->getNumChildComponents() && highlightedItem (*menu) != path[level];
+                 ++presses)
+                menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+            EXPECT_EQ (highlightedItem (*menu), path[level]) << "level " << level;
+            menu->keyPressed (
+                juce::KeyPress (level + 1 < path.size() ? juce::KeyPress::rightKey : juce::KeyPress::returnKey));
+        }
     }
 
-    std::vector<int> keys;
+    std::vector<int> path;
     bool pressed = false;
 };
 } // namespace kest::test

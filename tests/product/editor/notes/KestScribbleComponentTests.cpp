@@ -32,6 +32,9 @@ struct WindowsOnBareServer : ::testing::Test
 };
 
 using ScribbleMenu = WindowsOnBareServer;
+
+// The note menu's items from the top: "Set Text...", "Size", "Duplicate", a separator, "Delete".
+constexpr int sizeItem = 1, duplicateItem = 2, deleteItem = 4;
 using ScribbleTextDialog = WindowsOnBareServer;
 } // namespace
 
@@ -232,10 +235,7 @@ TEST_F (ScribbleMenu, SizesGiveTheFiveHeights)
     const float heights[] = { 17.0f, 23.25f, 29.5f, 35.75f, 42.0f };
     for (int i = 0; i < 5; ++i)
     {
-        std::vector<int> keys { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::rightKey };
-        keys.insert (keys.end(), (size_t) i, juce::KeyPress::downKey);
-        keys.push_back (juce::KeyPress::returnKey);
-        MenuKeys menu (keys);
+        MenuKeys menu ({ sizeItem, i });
         NotesEditor::popupClick (*open.note (id));
         ASSERT_TRUE (menu.wasPressed());
         EXPECT_FLOAT_EQ (open.record (id).height, heights[i]) << i;
@@ -250,8 +250,7 @@ TEST_F (ScribbleMenu, DuplicateAndDeleteRebuildTheNotesFromInsideTheNotesOwnHand
     auto& editor = open.editor();
 
     {
-        MenuKeys menu (
-            { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey });
+        MenuKeys menu ({ duplicateItem });
         NotesEditor::popupClick (*open.note (id));
         ASSERT_TRUE (menu.wasPressed());
     }
@@ -266,8 +265,7 @@ TEST_F (ScribbleMenu, DuplicateAndDeleteRebuildTheNotesFromInsideTheNotesOwnHand
                editor.getScribbleComponent (id)->getBounds().translated (5, 5));
 
     {
-        MenuKeys menu ({ juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::downKey,
-                         juce::KeyPress::downKey, juce::KeyPress::returnKey });
+        MenuKeys menu ({ deleteItem });
         NotesEditor::popupClick (*open.note (id));
         ASSERT_TRUE (menu.wasPressed());
     }
@@ -280,7 +278,7 @@ TEST_F (ScribbleMenu, DuplicateAndDeleteRebuildTheNotesFromInsideTheNotesOwnHand
     // A dismissed menu changes nothing.
     const bool dirty = open.core().isDirty();
     {
-        MenuKeys menu ({ juce::KeyPress::escapeKey });
+        MenuKeys menu (MenuKeys::dismiss());
         NotesEditor::popupClick (*open.note (copy));
         ASSERT_TRUE (menu.wasPressed());
     }
