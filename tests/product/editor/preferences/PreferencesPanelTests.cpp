@@ -1,4 +1,5 @@
 #include "MessageLoop.h"
+#include "PreferencesFile.h"
 #include "ProductSession.h"
 #include "ScriptedDialogPresenter.h"
 
