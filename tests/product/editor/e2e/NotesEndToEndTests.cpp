@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace vx::test;
@@ -62,6 +63,19 @@ juce::Image screenshot (const juce::String& windowId, const juce::File& folder, 
     return juce::ImageFileFormat::loadFrom (file);
 }
 
+/** Polls until condition holds or timeoutMs pass; whether it held. */
+bool eventually (const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (50);
+    }
+    return true;
+}
+
 /** Where the note menu's items lie below its top: 2 pixels of border, items 24 high, the separator 10. */
 constexpr int duplicateItem = 2 + 2 * 24 + 12, deleteItem = 2 + 3 * 24 + 10 + 12;
 
@@ -73,7 +87,7 @@ void chooseFromMenu (juce::Point<int> note, int itemY)
     ASSERT_EQ (menus.size(), 1);
     const auto menu = windowGeometry (menus[0]);
     xdo ({ "mousemove", point (menu.getX() + 30), point (menu.getY() + itemY), "sleep", "0.2", "click", "1" });
-    EXPECT_TRUE (findWindows ("menu", 0).isEmpty());
+    EXPECT_TRUE (eventually ([] { return findWindows ("menu", 0).isEmpty(); }));
 }
 
 /** The bounds of the tape's cream pixels within 100 pixels across and 30 up and down of a note's centre. */
@@ -119,7 +133,11 @@ TEST (Notes, AreMovedResizedEditedDuplicatedAndDeletedInTheProgramAndComeBackAft
         ASSERT_EQ (session.windows.size(), 1);
         const auto window = session.windows[0];
         const auto origin = windowGeometry (window).getPosition();
-        juce::Thread::sleep (500);
+        // The notes appear with the panel's first refresh, just after the window.
+        ASSERT_TRUE (eventually (
+            [&] {
+                return ! noteExtent (screenshot (window, shots, "start"), { 150, 120 }).isEmpty();
+            }));
 
         // "First" is dragged by (100, 50).
         const auto first = origin + juce::Point<int> (150, 120);
@@ -135,7 +153,7 @@ TEST (Notes, AreMovedResizedEditedDuplicatedAndDeletedInTheProgramAndComeBackAft
         xdo ({ "key", "ctrl+a" }, 100);
         xdo ({ "type", "--delay", "30", "Kick drum" }, 200);
         xdo ({ "key", "Return" }, 1000);
-        EXPECT_TRUE (findWindows ("Scribble Text", 0).isEmpty());
+        EXPECT_TRUE (eventually ([] { return findWindows ("Scribble Text", 0).isEmpty(); }));
 
         // "Second" is resized from its corner, 20 pixels to the right, which it grows by twice around its centre.
         second = noteExtent (screenshot (window, shots, "before-resize"), { 450, 300 });
@@ -143,7 +161,12 @@ TEST (Notes, AreMovedResizedEditedDuplicatedAndDeletedInTheProgramAndComeBackAft
         const auto corner = origin + second.getBottomRight() - juce::Point<int> (6, 6);
         xdo ({ "mousemove", point (corner.x), point (corner.y), "mousedown", "1", "mousemove", point (corner.x + 8),
                point (corner.y), "mousemove", point (corner.x + 20), point (corner.y), "mouseup", "1" });
-        resized = noteExtent (screenshot (window, shots, "resized"), { 450, 300 });
+        EXPECT_TRUE (eventually (
+            [&]
+            {
+                resized = noteExtent (screenshot (window, shots, "resized"), { 450, 300 });
+                return resized.getWidth() > second.getWidth() + 30;
+            }));
         EXPECT_NEAR (resized.getWidth(), second.getWidth() + 40, 3);
         EXPECT_NEAR (resized.getCentreX(), second.getCentreX(), 2);
 
@@ -175,8 +198,13 @@ TEST (Notes, AreMovedResizedEditedDuplicatedAndDeletedInTheProgramAndComeBackAft
     {
         Session session (app, server);
         ASSERT_EQ (session.windows.size(), 1);
-        juce::Thread::sleep (500);
-        const auto image = screenshot (session.windows[0], shots, "restarted");
+        juce::Image image;
+        EXPECT_TRUE (eventually (
+            [&]
+            {
+                image = screenshot (session.windows[0], shots, "restarted");
+                return ! noteExtent (image, { 910, 610 }).isEmpty();
+            }));
         const auto kick = noteExtent (image, { 500, 340 });
         EXPECT_NEAR (kick.getCentreX(), 500, 2);
         EXPECT_NEAR (kick.getCentreY(), 340, 2);
