@@ -51,6 +51,17 @@ Editor::Editor (KestCore* owner)
     lampCarer =
         std::make_unique<vx::ParameterSpriteCarer> (*owner, vx::ParameterKey { 0, KnobLayout::lampParameter }, *lamp);
 
+    auto* resources = vx::PluginResources::getInstance();
+    if (auto* set = resources != nullptr ? resources->getPreferences() : nullptr)
+    {
+        preferencesPanel = std::make_unique<PreferencesPanel> (*set);
+        // The window can never be dragged even partly outside the editor.
+        preferencesConstrainer.setMinimumOnscreenAmounts (10000, 10000, 10000, 10000);
+        preferencesWindow = std::make_unique<PreferencesWindow> (*preferencesPanel, preferencesConstrainer);
+        preferencesWindow->setTopLeftPosition (0, 0);
+        addChildComponent (*preferencesWindow);
+    }
+
     setWantsKeyboardFocus (true);
     refreshContent();
 }
@@ -117,7 +128,7 @@ juce::Rectangle<int> Editor::getScribbleArea()
 
 juce::Component* Editor::getPreferencesWindow()
 {
-    return nullptr;
+    return preferencesWindow.get();
 }
 
 vx::box::Box& Editor::getScribbleBox()
