@@ -15,7 +15,7 @@ juce::MemoryBlock DeterministicZip::build() const
     juce::ZipFile::Builder builder;
 
     for (const auto& [path, data] : entries)
-        builder.addEntry (new juce::MemoryInputStream (data, false), 9, path, entryTime);
+        builder.addEntry (new juce::MemoryInputStream (data, false), level, path, entryTime);
 
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);

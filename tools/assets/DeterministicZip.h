@@ -11,6 +11,12 @@ namespace kest::assets
 class DeterministicZip
 {
 public:
+    /** compressionLevel: 0 stores the entries as they are (for data that is compressed already), 9 deflates hardest. */
+    explicit DeterministicZip (int compressionLevel = 9)
+        : level (compressionLevel)
+    {
+    }
+
     /** Adds or replaces an entry. */
     void add (const juce::String& entryPath, juce::MemoryBlock data);
 
@@ -20,6 +26,7 @@ public:
     juce::MemoryBlock build() const;
 
 private:
+    int level;
     std::map<juce::String, juce::MemoryBlock> entries;
 };
 } // namespace kest::assets

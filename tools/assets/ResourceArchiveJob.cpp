@@ -1,6 +1,8 @@
 #include "ResourceArchiveJob.h"
 
 #include "DeterministicZip.h"
+#include "Manifest.h"
+#include "OutputFile.h"
 #include "TypefaceSerialiser.h"
 #include "framework/core/resources/RC4.h"
 
@@ -42,45 +44,27 @@ juce::Result addTree (const juce::File& root, DeterministicZip& zip, InputRecord
     return juce::Result::ok();
 }
 
-/** Lines "typeface <entry path> = <font file>"; a relative font path is taken from the sources folder. */
-juce::Result addManifest (const juce::File& manifest, const juce::File& sources, DeterministicZip& zip,
-                          InputRecord& inputs)
+/** Lines "typeface <entry path> = <font file>": the font serialised as a typeface under that entry path. */
+juce::Result addManifest (const juce::File& manifest, DeterministicZip& zip, InputRecord& inputs)
 {
-    if (! manifest.existsAsFile())
-        return juce::Result::fail ("missing manifest " + manifest.getFullPathName());
+    std::vector<Manifest::Line> lines;
 
-    inputs.add (manifest);
-    juce::StringArray lines;
-    manifest.readLines (lines);
+    if (auto result = Manifest::read (manifest, { "typeface" }, lines, inputs); result.failed())
+        return result;
 
-    for (int number = 1; number <= lines.size(); ++number)
+    for (const auto& line : lines)
     {
-        const auto line = lines[number - 1].upToFirstOccurrenceOf ("#", false, false).trim();
+        if (zip.contains (line.name))
+            return juce::Result::fail (line.where + "entry made twice: " + line.name);
 
-        if (line.isEmpty())
-            continue;
-
-        const auto where = manifest.getFileName() + ":" + juce::String (number) + ": ";
-        const auto kind = line.upToFirstOccurrenceOf (" ", false, false);
-        const auto entryPath =
-            line.fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf ("=", false, false).trim();
-        const auto input = line.fromFirstOccurrenceOf ("=", false, false).trim();
-
-        if (kind != "typeface" || entryPath.isEmpty() || input.isEmpty() || ! line.containsChar ('='))
-            return juce::Result::fail (where + "expected: typeface <entry path> = <font file>");
-
-        if (zip.contains (entryPath))
-            return juce::Result::fail (where + "entry made twice: " + entryPath);
-
-        const auto fontFile = sources.getChildFile (input);
         juce::MemoryBlock serialised;
-        const auto name = entryPath.fromLastOccurrenceOf ("/", false, false).upToLastOccurrenceOf (".", false, false);
+        const auto name = line.name.fromLastOccurrenceOf ("/", false, false).upToLastOccurrenceOf (".", false, false);
 
-        if (auto result = TypefaceSerialiser::serialise (fontFile, name, serialised); result.failed())
-            return juce::Result::fail (where + result.getErrorMessage());
+        if (auto result = TypefaceSerialiser::serialise (line.input, name, serialised); result.failed())
+            return juce::Result::fail (line.where + result.getErrorMessage());
 
-        inputs.add (fontFile);
-        zip.add (entryPath, std::move (serialised));
+        inputs.add (line.input);
+        zip.add (line.name, std::move (serialised));
     }
 
     return juce::Result::ok();
@@ -103,14 +87,6 @@ juce::String digestHeaderText (const juce::String& fileName, const juce::String&
            "\";\n"
            "} // namespace vx::assets\n";
 }
-
-juce::Result writeFile (const juce::File& file, const void* data, size_t size)
-{
-    if (! file.getParentDirectory().createDirectory() || ! file.replaceWithData (data, size))
-        return juce::Result::fail ("cannot write " + file.getFullPathName());
-
-    return juce::Result::ok();
-}
 } // namespace
 
 juce::Result ResourceArchiveJob::run (const Options& options, const juce::MemoryBlock& key)
@@ -124,20 +100,20 @@ juce::Result ResourceArchiveJob::run (const Options& options, const juce::Memory
     if (auto result = addTree (options.sources.getChildFile ("box_main"), zip, inputs); result.failed())
         return result;
 
-    if (auto result = addManifest (options.sources.getChildFile ("box_main.txt"), options.sources, zip, inputs);
-        result.failed())
+    if (auto result = addManifest (options.sources.getChildFile ("box_main.txt"), zip, inputs); result.failed())
         return result;
 
     auto data = zip.build();
     vx::RC4 (key.getData(), key.getSize()).process (static_cast<juce::uint8*> (data.getData()), data.getSize());
     const auto md5 = juce::MD5 (data).toHexString();
 
-    if (auto result = writeFile (options.archive, data.getData(), data.getSize()); result.failed())
+    if (auto result = OutputFile::write (options.archive, data); result.failed())
         return result;
 
     const auto header = digestHeaderText (options.archive.getFileName(), md5);
 
-    if (auto result = writeFile (options.digestHeader, header.toRawUTF8(), header.getNumBytesAsUTF8()); result.failed())
+    if (auto result = OutputFile::write (options.digestHeader, header.toRawUTF8(), header.getNumBytesAsUTF8());
+        result.failed())
         return result;
 
     return inputs.writeDependencyFile (options.dependencyFile, options.digestHeader);

@@ -4,7 +4,7 @@
 #include "framework/core/resources/PreferenceIds.h"
 #include "framework/core/resources/PreferencesSet.h"
 #include "framework/core/resources/StuffRepository.h"
-#include "framework/core/state/SafeXmlReader.h"
+#include "framework/core/utilities/SafeXmlReader.h"
 #include "framework/core/utilities/TextUtilities.h"
 #include "framework/presets/database/PresetManager.h"
 

@@ -1,8 +1,7 @@
 #include "framework/core/state/StateDocument.h"
 
-#include "framework/core/state/SafeXmlReader.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "framework/core/utilities/BinaryState.h"
+#include "framework/core/utilities/SafeXmlReader.h"
 
 namespace vx
 {
@@ -46,7 +45,7 @@ StateDocument::CoreAttributes StateDocument::readCoreAttributes (const juce::Xml
 
 void StateDocument::pack (const juce::XmlElement& document, juce::MemoryBlock& destination)
 {
-    juce::AudioProcessor::copyXmlToBinary (document, destination);
+    packBinaryState (document, destination);
 }
 
 juce::Result StateDocument::unpack (const void* data, size_t size, std::unique_ptr<juce::XmlElement>& document)

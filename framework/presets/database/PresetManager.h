@@ -193,6 +193,49 @@ public:
         a slot index is negative, reaches maxPresetsPerBank or, in fixed-size banks, presetsPerBank. */
     bool insertBankData (int bankIndex, const BankData& data, bool notify);
 
+    // Exchange documents: "preset" and "bank" elements as preset files, bank files and clipboard text carry them.
+    // Readers take the document's element and, where given, report why a document was refused in reason.
+
+    /** The slot's preset document; null when the database is closed or the slot is empty. */
+    std::unique_ptr<juce::XmlElement> createPresetXml (int bankIndex, int presetIndex, bool inlineXml) const;
+    /** The preset document of a preset row; null for an empty or unknown preset or an unreadable content. */
+    std::unique_ptr<juce::XmlElement> createPresetXmlForId (juce::int64 presetId, bool inlineXml) const;
+    /** The preset document of the data: the content as Base64, or with inlineXml and a content that is a binary
+        state, that state's element as the only child. */
+    static std::unique_ptr<juce::XmlElement> presetDataToXml (const PresetData& data, bool inlineXml);
+    /** The bank document of a bank row: one "preset" child with its "index" for every filled slot. */
+    std::unique_ptr<juce::XmlElement> createBankXml (juce::int64 bankId, bool inlineXml) const;
+
+    /** The element when it is a preset document this manager accepts, converted where a converter applies. */
+    std::unique_ptr<juce::XmlElement> validatePresetXml (std::unique_ptr<juce::XmlElement> element,
+                                                         const juce::String& fallbackName,
+                                                         juce::String* reason = nullptr) const;
+    /** The element when it is a bank document this manager accepts, converted where a converter applies. */
+    std::unique_ptr<juce::XmlElement> validateBankXml (std::unique_ptr<juce::XmlElement> element,
+                                                       const juce::String& fallbackName,
+                                                       juce::String* reason = nullptr) const;
+    /** The preset a document holds. Its content must be strict Base64 of a binary state that the safe reader
+        accepts, an inline state, or nothing at all (an empty content). */
+    std::optional<PresetData> parsePreset (std::unique_ptr<juce::XmlElement> element, const juce::String& fallbackName,
+                                           juce::String* reason = nullptr) const;
+    /** The bank a document holds. A "preset" child whose "index" is missing, not a number, negative, beyond the slot
+        cap (or presetsPerBank) or already taken is skipped, as is a child that parsePreset refuses. */
+    std::optional<BankData> parseBank (std::unique_ptr<juce::XmlElement> element, const juce::String& fallbackName,
+                                       juce::String* reason = nullptr) const;
+    /** parsePreset, then storePreset into the slot (insert: a new slot, banks of variable size only). */
+    [[nodiscard]] bool importPreset (bool insert, int bankIndex, int presetIndex,
+                                     std::unique_ptr<juce::XmlElement> element, const juce::String& fallbackName,
+                                     bool notify, juce::String* reason = nullptr);
+    /** parseBank, then a new bank at bankIndex (below 0 or past the end: appended). */
+    [[nodiscard]] bool importBank (int bankIndex, std::unique_ptr<juce::XmlElement> element,
+                                   const juce::String& fallbackName, bool notify, juce::String* reason = nullptr);
+
+    /** Appends every factory bank created by a version newer than this database's user version. Gives the number of
+        banks imported, 0 when the user version is already at targetVersionCode, -1 when either database is closed,
+        this one is read-only or a version is unknown. The user version becomes targetVersionCode only when every
+        import succeeded, so a failed bank is offered again at the next merge. */
+    int upgradeFromFactory (const PresetManager& factory, int targetVersionCode, bool notify);
+
 private:
     juce::String productName;
     int presetsPerBank;

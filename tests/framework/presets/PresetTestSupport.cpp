@@ -1,5 +1,7 @@
 #include "PresetTestSupport.h"
 
+#include "framework/core/utilities/BinaryState.h"
+
 #include <juce_cryptography/juce_cryptography.h>
 
 namespace presettest
@@ -145,6 +147,45 @@ vx::PresetManager::PresetData makePreset (const juce::String& name, int seed, in
     data.content = makeContent (seed);
     data.productName = "Kest Arvel";
     return data;
+}
+
+juce::MemoryBlock makeState (int seed)
+{
+    juce::XmlElement setup ("setup");
+    setup.setAttribute ("version", 1);
+    setup.setAttribute ("setup_bpm", 120.0 + seed);
+    setup.createNewChildElement ("scribbles");
+    auto* effect = setup.createNewChildElement ("effect");
+    effect->setAttribute ("id", "TA_BRNM");
+    auto* parameter = effect->createNewChildElement ("parameters")->createNewChildElement ("parameter");
+    parameter->setAttribute ("name", "high_gain");
+    parameter->setAttribute ("user_value", seed * 0.5);
+
+    juce::MemoryBlock block;
+    vx::packBinaryState (setup, block);
+    return block;
+}
+
+vx::PresetManager::PresetData makeStatePreset (const juce::String& name, int seed, int flag)
+{
+    auto data = makePreset (name, seed, flag);
+    data.content = makeState (seed);
+    return data;
+}
+
+juce::String databaseDump (const juce::File& file)
+{
+    juce::String dump;
+    for (const auto* command : { ".dump", "PRAGMA user_version" })
+    {
+        juce::ChildProcess sqlite;
+        if (! sqlite.start (juce::StringArray { "sqlite3", "-readonly", file.getFullPathName(), command }))
+            return "sqlite3 cannot be started";
+        dump << sqlite.readAllProcessOutput();
+        if (sqlite.getExitCode() != 0)
+            return "sqlite3 failed on " + file.getFullPathName();
+    }
+    return dump;
 }
 
 juce::String fileDigest (const juce::File& file)

@@ -58,6 +58,14 @@ private:
 juce::MemoryBlock makeContent (int seed, int size = 64);
 vx::PresetManager::PresetData makePreset (const juce::String& name, int seed, int flag = 0);
 
+/** A binary state as the core packs it: a "setup" element of the product's effect, told apart by its seed. */
+juce::MemoryBlock makeState (int seed);
+/** A preset whose content is makeState (seed), as the exchange documents expect. */
+vx::PresetManager::PresetData makeStatePreset (const juce::String& name, int seed, int flag = 0);
+
+/** What the sqlite3 program dumps of the file, with its user version: equal dumps mean equal databases. */
+juce::String databaseDump (const juce::File& file);
+
 /** The file's size and MD5, or "missing": equal digests mean the file was not touched. */
 juce::String fileDigest (const juce::File& file);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 using vx::box::Box;
@@ -217,7 +219,9 @@ TEST_F (BoxTest, PreloadsEveryFrameAheadAtOnce)
 {
     const auto file = write (frames (40));
     const Box box (file);
-    // A new thread carries its name only once it runs, so its end shows in the number of threads.
+    // A new thread carries its name only once it runs, so its end shows in the number of threads. A sanitizer starts
+    // a thread of its own beside the first one the process makes: that one is made and gone before counting.
+    std::thread ([] {}).join();
     const auto threadsBefore = countThreadsNamed ({});
     box.preloadFrames (Box::PreloadFrames::immediately);
     box.preloadFrames (Box::PreloadFrames::afterFirstUse);

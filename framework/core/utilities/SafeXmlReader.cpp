@@ -1,4 +1,6 @@
-#include "framework/core/state/SafeXmlReader.h"
+#include "framework/core/utilities/SafeXmlReader.h"
+
+#include <cstring>
 
 namespace vx
 {
@@ -19,6 +21,11 @@ bool textFromUtf8 (const void* data, size_t size, juce::String& text)
         return false;
     text = juce::String::fromUTF8 (chars, static_cast<int> (size));
     return true;
+}
+
+bool startsWith (juce::CharPointer_UTF8 p, const char* prefix)
+{
+    return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
 }
 
 // Counts element nesting without building anything, so that a deep document never reaches the recursive parser.
@@ -45,9 +52,10 @@ int measureDepth (const juce::String& text)
         else if (c == '!' || c == '?')
         {
             // Comments, CDATA and processing instructions do not nest; skip to their end.
-            const char* end = c == '?' ? "?>" : (p.compare (juce::CharPointer_ASCII ("![CDATA[")) == 0 ? "]]>" : ">");
-            if (p.compare (juce::CharPointer_ASCII ("!--")) == 0)
-                end = "-->";
+            const char* end = c == '?'                     ? "?>"
+                              : startsWith (p, "![CDATA[") ? "]]>"
+                              : startsWith (p, "!--")      ? "-->"
+                                                           : ">";
             const int found = juce::CharacterFunctions::indexOf (p, juce::CharPointer_ASCII (end));
             if (found < 0)
                 break;
@@ -89,6 +97,32 @@ int measureDepth (const juce::String& text)
 
     return deepest;
 }
+
+// Inside an element and followed by text, a processing instruction sends the toolkit's parser into an endless loop.
+// Only the prolog may hold them: past the declaration, the instructions and comments that the parser skips before
+// the root element, none is accepted.
+bool hasInstructionAfterProlog (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    for (;;)
+    {
+        const int next = p.indexOf (static_cast<juce::juce_wchar> ('<'));
+        if (next < 0)
+            return false;
+        p += next;
+
+        const bool instruction = startsWith (p, "<?");
+        if (! instruction && ! startsWith (p, "<!--"))
+            break;
+        p += instruction ? 2 : 4;
+        const char* end = instruction ? "?>" : "-->";
+        const int found = p.indexOf (juce::CharPointer_ASCII (end));
+        if (found < 0)
+            return false;
+        p += found + static_cast<int> (std::strlen (end));
+    }
+    return p.indexOf (juce::CharPointer_ASCII ("<?")) >= 0;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text, juce::String* error)
@@ -101,6 +135,9 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text
 
     if (measureDepth (text) > maximumDepth)
         return refuse (error, "The document is nested too deeply");
+
+    if (hasInstructionAfterProlog (text))
+        return refuse (error, "The document contains processing instructions after its start, which are not accepted");
 
     juce::XmlDocument document (text);
     document.setEmptyTextElementsIgnored (true);
@@ -119,9 +156,16 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parseFile (const juce::File& fi
     if (static_cast<juce::uint64> (file.getSize()) > maximumTextBytes)
         return refuse (error, "The document is too large");
 
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    // Read through the cap rather than by the size the file reports: a device or a file that grows reports none.
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
         return refuse (error, "The file cannot be read");
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maximumTextBytes + 1));
+    if (in.getStatus().failed())
+        return refuse (error, "The file cannot be read");
+    if (bytes.getSize() > maximumTextBytes)
+        return refuse (error, "The document is too large");
 
     juce::String text;
     if (! textFromUtf8 (bytes.getData(), bytes.getSize(), text))

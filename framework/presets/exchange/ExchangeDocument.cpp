@@ -1,0 +1,59 @@
+#include "framework/presets/exchange/ExchangeDocument.h"
+
+#include "framework/core/utilities/SafeXmlReader.h"
+
+namespace vx
+{
+namespace
+{
+juce::String quotedPath (const juce::File& file)
+{
+    return "\"" + file.getFullPathName() + "\"";
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> ExchangeDocument::readFile (const juce::File& file, juce::String& error)
+{
+    if (file.isDirectory())
+    {
+        error = "Cannot load from " + quotedPath (file) + " because it is a directory";
+        return nullptr;
+    }
+    if (! file.existsAsFile())
+    {
+        error = "Cannot load from " + quotedPath (file) + " because it does not exist";
+        return nullptr;
+    }
+
+    juce::String reason;
+    auto document = SafeXmlReader::parseFile (file, &reason);
+    if (document == nullptr)
+        error = "Cannot load from " + quotedPath (file) + ". " + reason + ".";
+    return document;
+}
+
+std::unique_ptr<juce::XmlElement> ExchangeDocument::readText (const juce::String& text, juce::String& error)
+{
+    juce::String reason;
+    auto document = SafeXmlReader::parse (text, &reason);
+    if (document == nullptr)
+        error = "The text is not a readable document. " + reason + ".";
+    return document;
+}
+
+juce::Result ExchangeDocument::writeFile (const juce::XmlElement& document, const juce::File& file)
+{
+    if (file.isDirectory())
+        return juce::Result::fail ("Cannot save to " + quotedPath (file) + " because it is a directory");
+    if (! file.getParentDirectory().isDirectory())
+        return juce::Result::fail ("Cannot save to " + quotedPath (file) + " because its folder does not exist");
+    if (! document.writeTo (file))
+        return juce::Result::fail ("Unable to write to " + quotedPath (file));
+    return juce::Result::ok();
+}
+
+juce::String ExchangeDocument::toText (const juce::XmlElement& document)
+{
+    return document.toString();
+}
+} // namespace vx

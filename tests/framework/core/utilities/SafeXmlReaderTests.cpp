@@ -1,0 +1,127 @@
+#include "framework/core/utilities/BinaryState.h"
+#include "framework/core/utilities/SafeXmlReader.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <unistd.h>
+
+TEST (SafeXmlReader, RefusesHostileDocuments)
+{
+    const juce::String entityBomb = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+                                    "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>"
+                                    "<setup a=\"&lol2;\"/>";
+    const juce::String externalEntity = "<!DOCTYPE s [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><setup a=\"&x;\"/>";
+
+    const auto deep = juce::String::repeatedString ("<a>", 100000);
+
+    const juce::String* hostile[] = { &entityBomb, &externalEntity, &deep };
+    for (const auto* text : hostile)
+    {
+        juce::String error;
+        EXPECT_EQ (vx::SafeXmlReader::parse (*text, &error), nullptr);
+        EXPECT_TRUE (error.isNotEmpty());
+    }
+
+    // 50 MB of text, as a stored state and as a file: refused by its size before any text is built.
+    juce::MemoryBlock huge (50 * 1024 * 1024, false);
+    std::memset (huge.getData(), 'x', huge.getSize());
+    const char start[] = "<setup text=\"";
+    huge.copyFrom (start, 0, sizeof (start) - 1);
+    juce::MemoryBlock packed;
+    juce::MemoryOutputStream header (packed, false);
+    header.writeInt (0x21324356);
+    header.writeInt (static_cast<int> (huge.getSize()));
+    header.flush();
+    packed.append (huge.getData(), huge.getSize());
+    EXPECT_EQ (vx::SafeXmlReader::parseBinaryState (packed.getData(), packed.getSize()), nullptr);
+
+    juce::TemporaryFile file;
+    ASSERT_TRUE (file.getFile().create());
+    ASSERT_EQ (truncate (file.getFile().getFullPathName().toRawUTF8(), static_cast<off_t> (huge.getSize())), 0);
+    juce::String fileError;
+    EXPECT_EQ (vx::SafeXmlReader::parseFile (file.getFile(), &fileError), nullptr);
+    EXPECT_EQ (fileError, "The document is too large");
+
+    juce::String error;
+    auto fine = vx::SafeXmlReader::parse ("<setup><!-- <a><b> --><scribbles/><effect id=\"x>\"/></setup>", &error);
+    ASSERT_NE (fine, nullptr) << error;
+    EXPECT_EQ (fine->getNumChildElements(), 2);
+}
+
+TEST (SafeXmlReader, MeasuresNestingAsTheParserSeesIt)
+{
+    // Tags inside comments, CDATA and processing instructions are no elements.
+    const auto hidden = juce::String::repeatedString ("<a>", 100);
+    const juce::String accepted[] = {
+        "<r><!-- " + hidden + " --></r>",
+        "<r><![CDATA[ " + hidden + " ]]></r>",
+        "<?xml version=\"1.0\"?><!-- <?x?> --><?style " + hidden + " ?>\r\n<r/>",
+    };
+    for (const auto& text : accepted)
+    {
+        juce::String error;
+        EXPECT_NE (vx::SafeXmlReader::parse (text, &error), nullptr) << text << ": " << error;
+    }
+
+    // Inside an element and followed by text, a processing instruction would never let the parser finish.
+    for (const auto* text :
+         { "<??><r n=\"\"><??>t", "<preset><?x?>text</preset>", "<r> <a><?pi data?> t</a></r>", "<p m=\"\"><a`<??>p" })
+    {
+        juce::String error;
+        EXPECT_EQ (vx::SafeXmlReader::parse (text, &error), nullptr) << text;
+        EXPECT_TRUE (error.contains ("processing instructions")) << error;
+    }
+}
+
+TEST (SafeXmlReader, ReadsAFileOnlyUpToTheCap)
+{
+    // A device reports no size; reading it whole would never end.
+    juce::String error;
+    EXPECT_EQ (vx::SafeXmlReader::parseFile (juce::File ("/dev/zero"), &error), nullptr);
+    EXPECT_EQ (error, "The document is too large");
+}
+
+TEST (BinaryState, PacksExactlyAsTheToolkitDoes)
+{
+    juce::XmlElement plain ("setup");
+    juce::XmlElement rich ("setup");
+    rich.setAttribute ("version", 1);
+    rich.setAttribute ("text", juce::String::fromUTF8 ("K\xc3\xa4se & <\"quotes\">\r\n\ttab"));
+    rich.createNewChildElement ("scribbles")->createNewChildElement ("scribble")->setAttribute ("id", 3);
+    rich.createNewChildElement ("effect")->addTextElement ("inner text");
+
+    for (const auto* document : { &plain, &rich })
+    {
+        juce::MemoryBlock ours ("left over", 9), theirs;
+        vx::packBinaryState (*document, ours);
+        juce::AudioProcessor::copyXmlToBinary (*document, theirs);
+        EXPECT_EQ (ours, theirs);
+
+        const auto back = vx::SafeXmlReader::parseBinaryState (ours.getData(), ours.getSize());
+        ASSERT_NE (back, nullptr);
+        EXPECT_TRUE (back->isEquivalentTo (document, false));
+    }
+}
+
+TEST (BinaryState, PacksElementsThatFollowText)
+{
+    // The toolkit's own packing crashes on these.
+    juce::String error;
+    const auto mixed =
+        vx::SafeXmlReader::parse ("<setup>note<effect id=\"TA_BRNM\" a=\"" + juce::String::repeatedString ("x", 80) +
+                                      "\" b=\"1\"><p/></effect>tail<q><r/></q></setup>",
+                                  &error);
+    ASSERT_NE (mixed, nullptr) << error;
+
+    juce::MemoryBlock packed;
+    vx::packBinaryState (*mixed, packed);
+    auto* bytes = static_cast<const juce::uint8*> (packed.getData());
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), packed.getSize() - 9);
+    EXPECT_EQ (bytes[packed.getSize() - 1], 0);
+    const auto back = vx::SafeXmlReader::parseBinaryState (packed.getData(), packed.getSize(), &error);
+    ASSERT_NE (back, nullptr) << error;
+    EXPECT_TRUE (back->isEquivalentTo (mixed.get(), false));
+}
