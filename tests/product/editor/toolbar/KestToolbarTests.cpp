@@ -372,6 +372,32 @@ TEST (KestToolbar, ThePowerSwitchTurnsTheEngineAndTheLampOffAndOn)
     EXPECT_TRUE (on.core().getUndoHistory().canUndo()) << "each click is a step of the history";
 }
 
+TEST (KestToolbar, TheABButtonsPickTheCoresSideAndShowTheCopyButtonOfThatSide)
+{
+    ToolbarOnPanel on;
+    auto& toolbar = on.toolbar();
+    auto& core = on.open.running.core;
+    OnScreen screen (*on.open.shell);
+    WindowMouse mouse (*on.open.shell);
+    const auto clickOn = [&] (const char* name)
+    { mouse.click (button (toolbar, name).getBounds().getCentre().toFloat()); };
+
+    clickOn ("bButton");
+    EXPECT_FALSE (core.isAActive());
+    EXPECT_TRUE (button (toolbar, "bButton").getToggleState());
+    EXPECT_FALSE (button (toolbar, "aButton").getToggleState());
+    EXPECT_TRUE (button (toolbar, "baCopyButton").isVisible());
+    EXPECT_FALSE (button (toolbar, "abCopyButton").isVisible());
+
+    // The copy button in the shared place is B's now: it makes A equal to B.
+    core.setParameterIndex ({ 0, "high_gain" }, 9, true, nullptr);
+    clickOn ("baCopyButton");
+    clickOn ("aButton");
+    EXPECT_TRUE (core.isAActive());
+    EXPECT_EQ (core.getCurrentSetup()->getParameter ({ 0, "high_gain" })->getIndex(), 9);
+    EXPECT_TRUE (button (toolbar, "abCopyButton").isVisible());
+}
+
 TEST (KestToolbar, RebuildsItsNameIndexWhenPresetsAreInsertedDeletedOrChangedButNotMoved)
 {
     ToolbarOnPanel on;
