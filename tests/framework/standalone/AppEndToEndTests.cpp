@@ -205,14 +205,9 @@ TEST (App, PlaysItsInputThroughTheEqualizerAsTheEngineDoesOffline)
         Session session (app, server);
         ASSERT_EQ (session.windows.size(), 1);
 
-        const auto environment = server.environment();
-        for (const auto& [k, v] : environment)
-            setenv (k.toRawUTF8(), v.toRawUTF8(), 1);
-        JackLoopClient loop;
-        ASSERT_TRUE (loop.isOpen());
-        ASSERT_TRUE (loop.connectTo ("JUCEJack"));
-        juce::Thread::sleep (200);
-        ASSERT_TRUE (loop.playAndRecord (signal, recordLength, 20000));
+        const auto recording = recordThroughProgram (server, signal, recordLength);
+        ASSERT_NE (recording, nullptr);
+        const auto& loop = *recording;
 
         const auto& expected = boost ? boosted : flat;
         for (int ch = 0; ch < 2; ++ch)

@@ -135,6 +135,20 @@ double highBandEnergy (const std::vector<float>& v, int start, int length)
     return e;
 }
 
+std::unique_ptr<JackLoopClient> recordThroughProgram (const JackServer& server, const std::vector<float>& signal,
+                                                      int recordLength)
+{
+    for (const auto& [k, v] : server.environment())
+        setenv (k.toRawUTF8(), v.toRawUTF8(), 1);
+    auto loop = std::make_unique<JackLoopClient>();
+    if (! loop->isOpen() || ! loop->connectTo ("JUCEJack"))
+        return nullptr;
+    juce::Thread::sleep (200);
+    if (! loop->playAndRecord (signal, recordLength, 20000))
+        return nullptr;
+    return loop;
+}
+
 Session::Session (const AppRun& app, const JackServer& server, bool withSystemFolder)
     : process ((announceWindowManagerAtoms(), app.start (server, withSystemFolder)))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppHarness.h"
+#include "JackLoopClient.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -61,6 +62,11 @@ Alignment align (const std::vector<float>& recorded, const std::vector<float>& e
 
 /** The energy of the first difference over length samples from start: a measure of the high band. */
 double highBandEnergy (const std::vector<float>& v, int start, int length);
+
+/** Plays signal through the running program on server with the tests' own JACK client and returns the client with
+    its recording of recordLength samples; null when it cannot connect or the recording does not complete. */
+std::unique_ptr<JackLoopClient> recordThroughProgram (const JackServer& server, const std::vector<float>& signal,
+                                                      int recordLength);
 
 /** Starts the program, waits for its window, and quits it with SIGINT. */
 struct Session
