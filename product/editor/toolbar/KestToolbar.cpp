@@ -11,7 +11,7 @@ namespace
 {
 const juce::RectanglePlacement centred { juce::RectanglePlacement::centred };
 const juce::RectanglePlacement atRightEnd { juce::RectanglePlacement::xRight | juce::RectanglePlacement::yMid };
-constexpr float labelTextRatio = 2.0f / 3.0f;
+constexpr float buttonTextRatio = 2.0f / 3.0f;
 constexpr int abRadioGroup = 2563;
 
 std::unique_ptr<KestButtonLookAndFeel> iconLook (const juce::Path& icon, juce::RectanglePlacement placement = centred)
@@ -24,7 +24,7 @@ std::unique_ptr<KestButtonLookAndFeel> iconLook (const juce::Path& icon, juce::R
 std::unique_ptr<KestButtonLookAndFeel> textLook()
 {
     auto look = std::make_unique<KestButtonLookAndFeel>();
-    look->setTextHeightRatio (labelTextRatio);
+    look->setTextHeightRatio (buttonTextRatio);
     return look;
 }
 
