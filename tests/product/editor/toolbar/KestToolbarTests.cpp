@@ -1,6 +1,7 @@
 #include "AppScenario.h"
 #include "EditorTestSupport.h"
 #include "Painting.h"
+#include "ScriptedDialogPresenter.h"
 #include "WindowManagerAtoms.h"
 
 #include "product/editor/looks/KestButtonLookAndFeel.h"
@@ -433,7 +434,10 @@ TEST (KestToolbar, RebuildsItsNameIndexWhenPresetsAreInsertedDeletedOrChangedBut
 
 TEST (KestToolbar, GivesAUserDatabaseWithoutBanksItsFirstBankAndCopesWithOneThatRefuses)
 {
+    vx::test::ScriptedDialogPresenter dialogs;
     ToolbarOnPanel on;
+    // The editor's first turn of the message loop, which checks the databases, passes while this one is open.
+    vx::test::pumpFor (20);
     auto& presets = *vx::PluginResources::getInstance()->getUserPresetManager();
     while (presets.getNumBanks() > 0)
         ASSERT_TRUE (presets.deleteBank (0, true));
