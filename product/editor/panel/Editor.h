@@ -8,6 +8,8 @@
 #include "framework/gui/widgets/ProSlider.h"
 #include "product/editor/panel/KestEditor.h"
 #include "product/editor/panel/KnobLayout.h"
+#include "product/editor/preferences/PreferencesPanel.h"
+#include "product/editor/preferences/PreferencesWindow.h"
 #include "product/editor/toolbar/KestToolbar.h"
 
 #include <array>
@@ -44,6 +46,7 @@ public:
     vx::ProSlider* findKnob (const juce::String& parameterId) const;
     vx::box::SpriteComponent* getPowerLamp() const noexcept { return lamp.get(); }
     vx::PaintableComponent* getBackground() const noexcept { return background.get(); }
+    PreferencesPanel* getPreferencesPanel() const noexcept { return preferencesPanel.get(); }
 
 private:
     struct KnobWidgets
@@ -64,6 +67,9 @@ private:
     std::array<KnobWidgets, KnobLayout::numKnobs> knobs;
     std::unique_ptr<vx::box::SpriteComponent> lamp;
     std::unique_ptr<vx::ParameterSpriteCarer> lampCarer;
+    std::unique_ptr<PreferencesPanel> preferencesPanel;
+    juce::ComponentBoundsConstrainer preferencesConstrainer;
+    std::unique_ptr<KestEditor::PreferencesWindow> preferencesWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

@@ -2,6 +2,7 @@
 #include "LoopbackHttpServer.h"
 #include "MessageLoop.h"
 #include "PreferencesFile.h"
+#include "ScopedEnvironment.h"
 #include "ScratchFolder.h"
 #include "ScriptedDialogPresenter.h"
 #include "SyntheticInput.h"
@@ -99,29 +100,6 @@ juce::String replyOffering (const juce::String& version, const juce::String& url
     reply->setProperty ("returnValue", juce::var (returnValue));
     return juce::JSON::toString (juce::var (reply), true);
 }
-
-/** Sets an environment variable for as long as it lives. */
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment (const char* variable, const juce::String& value)
-        : name (variable)
-        , previous (std::getenv (variable))
-    {
-        setenv (name, value.toRawUTF8(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (previous)
-            setenv (name, previous->toRawUTF8(), 1);
-        else
-            unsetenv (name);
-    }
-
-private:
-    const char* name;
-    std::optional<juce::String> previous;
-};
 
 /** An "xdg-open" first on the PATH that writes each argument it gets as a line of a log file. */
 struct StubOpener

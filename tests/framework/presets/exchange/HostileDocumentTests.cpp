@@ -11,9 +11,14 @@ using vx::PresetManager;
 
 namespace
 {
-const juce::String goodContent = "content=\"" + vx::base64Encode (makeState (1)) + "\"";
+// Made when first used, not by a static initialiser: the streams a state is packed with are counted by the
+// toolkit's leak detector, which a static made before it would outlive.
+juce::String goodContent()
+{
+    return "content=\"" + vx::base64Encode (makeState (1)) + "\"";
+}
 
-juce::String preset (const juce::String& attributes = goodContent)
+juce::String preset (const juce::String& attributes = goodContent())
 {
     return "<preset manager_format_version=\"1\" name=\"P\" flag=\"0\" product_name=\"Kest Arvel\" " + attributes +
            "/>";
