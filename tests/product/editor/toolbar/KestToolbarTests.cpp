@@ -1,7 +1,10 @@
 #include "AppScenario.h"
+#include "BankModeEditor.h"
 #include "EditorTestSupport.h"
+#include "MenuResponder.h"
 #include "Painting.h"
-#include "WindowManagerAtoms.h"
+#include "ScriptedDialogPresenter.h"
+#include "WindowInput.h"
 
 #include "product/editor/looks/KestButtonLookAndFeel.h"
 #include "product/editor/panel/AssetBoxes.h"
@@ -10,7 +13,10 @@
 
 #include <set>
 
+using kest::test::BankModeEditor;
+using kest::test::OnScreen;
 using kest::test::OpenEditor;
+using kest::test::WindowMouse;
 
 namespace
 {
@@ -29,28 +35,6 @@ struct ToolbarOnPanel
 
     OpenEditor open;
     std::unique_ptr<KestToolbar> own = std::make_unique<KestToolbar> (open.editor());
-};
-
-/** A family editor in bank mode, with the product's presets button and, when asked, undo and redo on the right. */
-class BankModeEditor : public KestEditor
-{
-public:
-    BankModeEditor (KestCore& owner, bool undoRedoOnRight)
-        : KestEditor (&owner, optionsFor (undoRedoOnRight))
-    {
-    }
-
-    vx::box::Box& getScribbleBox() override { return getScribbleAssetBox(); }
-
-private:
-    static Options optionsFor (bool undoRedoOnRight)
-    {
-        Options options;
-        options.presetsMenuWidth = 260;
-        options.bankMode = true;
-        options.undoRedoOnRight = undoRedoOnRight;
-        return options;
-    }
 };
 
 juce::Component* findChild (juce::Component& parent, const juce::String& name)
@@ -75,63 +59,6 @@ juce::StringArray childNames (juce::Component& parent)
         names.add (child->getName());
     return names;
 }
-
-/** Mouse input through the window's peer, so it takes the toolkit's whole path: hit tests, listeners, clicks. */
-class WindowMouse
-{
-public:
-    explicit WindowMouse (juce::Component& window)
-        : peer (*window.getPeer())
-    {
-    }
-
-    void click (juce::Point<float> at)
-    {
-        send (at, {});
-        send (at, juce::ModifierKeys::leftButtonModifier);
-        send (at, {});
-        vx::test::pumpFor (20);
-    }
-
-    void drag (juce::Point<float> from, juce::Point<float> to)
-    {
-        send (from, {});
-        send (from, juce::ModifierKeys::leftButtonModifier);
-        for (int step = 1; step <= 10; ++step)
-            send (from + (to - from) * (float) step / 10.0f, juce::ModifierKeys::leftButtonModifier);
-        send (to, {});
-        vx::test::pumpFor (20);
-    }
-
-private:
-    void send (juce::Point<float> at, juce::ModifierKeys buttons)
-    {
-        time += 20;
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               time);
-    }
-
-    juce::ComponentPeer& peer;
-    juce::int64 time = juce::Time::currentTimeMillis();
-};
-
-/** The shell of an open editor as a window of its own on the test's X server. */
-struct OnScreen
-{
-    explicit OnScreen (juce::Component& shell)
-        : window (shell)
-    {
-        vx::test::announceWindowManagerAtoms();
-        window.setTopLeftPosition (0, 0);
-        window.addToDesktop (0);
-        window.setVisible (true);
-        vx::test::pumpFor (50);
-    }
-    ~OnScreen() { window.removeFromDesktop(); }
-
-    juce::Component& window;
-};
 
 /** What the core makes of a second of noise after a second of silence, both channels in turn. */
 std::vector<float> render (juce::AudioProcessor& processor)
@@ -454,11 +381,20 @@ TEST (KestToolbar, GivesAUserDatabaseWithoutBanksItsFirstBankAndCopesWithOneThat
         toolbar.setBounds (0, 0, 680, 40);
         EXPECT_EQ (presets.getNumBanks(), 0);
         EXPECT_TRUE (toolbar.getPresetIndex().empty());
+        vx::test::ScriptedDialogPresenter dialogs;
+        dialogs.texts = { juce::String ("Warm"), std::nullopt };
+        vx::test::MenuResponder dismiss ([] (juce::Component&) { juce::PopupMenu::dismissAllActiveMenus(); });
         for (auto* name :
              { "openMenuButton", "saveButton", "saveAsButton", "loadPreviousPresetButton", "loadNextPresetButton" })
+        {
             button (toolbar, name).triggerClick();
-        vx::test::pumpFor (20);
+            vx::test::pumpFor (20);
+        }
         EXPECT_EQ (childNames (toolbar).size(), 15);
+        EXPECT_TRUE (dismiss.acted) << "the presets menu opened";
+        const auto saveErrors = std::count_if (dialogs.shown.begin(), dialogs.shown.end(),
+                                               [] (const auto& m) { return m.title == "Save error"; });
+        EXPECT_EQ (saveErrors, 1) << "SAVE had nowhere to save";
     }
     EXPECT_TRUE (presets.open (true, true));
 }
