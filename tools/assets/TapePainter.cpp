@@ -7,7 +7,7 @@ namespace
 // Fixed pseudo-random values in 0..1, so the tape is the same on every run.
 float hashed (int n, int salt)
 {
-    auto h = (juce::uint32) (n * 374761393 + salt * 668265263);
+    auto h = (juce::uint32) n * 374761393u + (juce::uint32) salt * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (float) (h & 0xffff) / 65535.0f;

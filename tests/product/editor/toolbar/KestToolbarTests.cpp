@@ -360,7 +360,10 @@ TEST (KestToolbar, RebuildsItsNameIndexWhenPresetsAreInsertedDeletedOrChangedBut
 
 TEST (KestToolbar, GivesAUserDatabaseWithoutBanksItsFirstBankAndCopesWithOneThatRefuses)
 {
+    vx::test::ScriptedDialogPresenter dialogs;
     ToolbarOnPanel on;
+    // The editor's first turn of the message loop, which checks the databases, passes while this one is open.
+    vx::test::pumpFor (20);
     auto& presets = *vx::PluginResources::getInstance()->getUserPresetManager();
     while (presets.getNumBanks() > 0)
         ASSERT_TRUE (presets.deleteBank (0, true));
@@ -381,7 +384,6 @@ TEST (KestToolbar, GivesAUserDatabaseWithoutBanksItsFirstBankAndCopesWithOneThat
         toolbar.setBounds (0, 0, 680, 40);
         EXPECT_EQ (presets.getNumBanks(), 0);
         EXPECT_TRUE (toolbar.getPresetIndex().empty());
-        vx::test::ScriptedDialogPresenter dialogs;
         dialogs.texts = { juce::String ("Warm"), std::nullopt };
         vx::test::MenuResponder dismiss ([] (juce::Component&) { juce::PopupMenu::dismissAllActiveMenus(); });
         for (auto* name :
