@@ -55,6 +55,17 @@ struct MenuResponder : juce::Timer
         return lines;
     }
 
+    /** The texts of the items that can be chosen, from top to bottom. */
+    static juce::StringArray choosableTexts (juce::Component& window)
+    {
+        juce::StringArray texts;
+        for (auto* item : items (window))
+            if (auto* handler = item->getAccessibilityHandler();
+                handler->getActions().contains (juce::AccessibilityActionType::press))
+                texts.add (handler->getTitle());
+        return texts;
+    }
+
     /** Chooses the item as a click would; false when the menu has no such item that can be chosen. */
     static bool choose (juce::Component& window, const juce::String& text)
     {
