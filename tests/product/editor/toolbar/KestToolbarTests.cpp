@@ -385,6 +385,8 @@ TEST (KestToolbar, GivesAUserDatabaseWithoutBanksItsFirstBankAndCopesWithOneThat
         EXPECT_EQ (presets.getNumBanks(), 0);
         EXPECT_TRUE (toolbar.getPresetIndex().empty());
         dialogs.texts = { juce::String ("Warm"), std::nullopt };
+        // The presets menu opens a window of its own on the bare X server.
+        vx::test::announceWindowManagerAtoms();
         vx::test::MenuResponder dismiss ([] (juce::Component&) { juce::PopupMenu::dismissAllActiveMenus(); });
         for (auto* name :
              { "openMenuButton", "saveButton", "saveAsButton", "loadPreviousPresetButton", "loadNextPresetButton" })
