@@ -7,6 +7,7 @@ namespace
 // Fixed pseudo-random values in 0..1, so the tape is the same on every run.
 float hashed (int n, int salt)
 {
+    // Unsigned, so the products wrap instead of overflowing.
     auto h = (juce::uint32) n * 374761393u + (juce::uint32) salt * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;

@@ -39,7 +39,7 @@ public:
     /** Brings the knobs, in layout order, and then the lamp to the current parameter values. */
     void refreshContent() override;
 
-    /** The knob of a parameter, or null; for tests and the toolbar's neighbours. */
+    /** The knob of a parameter, or null. */
     vx::ProSlider* findKnob (const juce::String& parameterId) const;
     vx::box::SpriteComponent* getPowerLamp() const noexcept { return lamp.get(); }
     vx::PaintableComponent* getBackground() const noexcept { return background.get(); }

@@ -2,6 +2,7 @@
 #include "LoopbackHttpServer.h"
 #include "MessageLoop.h"
 #include "PreferencesFile.h"
+#include "ScratchFolder.h"
 #include "ScriptedDialogPresenter.h"
 #include "SyntheticInput.h"
 
