@@ -234,10 +234,6 @@ void KestToolbar::rebuildPresetIndex_()
     presetIndex = presetManager != nullptr ? buildPresetNameIndex (*presetManager) : PresetNameIndex {};
 }
 
-// The preset actions, the burger menu and the bank panel fill these in.
-void KestToolbar::popupPresetsMenu_() {}
-void KestToolbar::savePresetAs_() {}
-void KestToolbar::savePreset_() {}
-void KestToolbar::performPresetLoadOfAdjacent_ (bool) {}
+// The burger menu and the bank panel fill these in.
 void KestToolbar::popupBurgerMenu_() {}
 void KestToolbar::showBanksAndPresetsPanel_() {}
