@@ -9,7 +9,9 @@
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/PreferenceIds.h"
 #include "framework/core/resources/PreferencesSet.h"
+#include "framework/presets/browser/BankListBox.h"
 #include "framework/presets/browser/PluginPresetManagerComponent.h"
+#include "framework/presets/browser/PresetListBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
