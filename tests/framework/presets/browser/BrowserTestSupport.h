@@ -29,6 +29,12 @@ struct TestBrowser : PluginPresetManagerComponent
     {
     }
 
+    /** A browser of other databases than the resources', such as one with banks of a fixed size. */
+    TestBrowser (PluginCore& owner, PresetManager& userDatabase, PresetManager& factoryDatabase)
+        : PluginPresetManagerComponent ("browser", owner, 0, &userDatabase, &factoryDatabase)
+    {
+    }
+
     using PluginPresetManagerComponent::bankAddButton;
     using PluginPresetManagerComponent::bankListBox;
     using PluginPresetManagerComponent::bankRemoveButton;
