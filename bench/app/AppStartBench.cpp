@@ -2,6 +2,8 @@
 // with the dummy backend. The bench's own JACK client plays noise and connects to the program's inputs the moment
 // they appear; the first non-silent sample on the program's outputs ends the measurement.
 
+#include "BenchSupport.h"
+
 #include <jack/jack.h>
 
 #include <algorithm>
@@ -178,18 +180,9 @@ double median (std::vector<double> v)
 
 int main (int argc, char** argv)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-    {
-        // The program needs a display: run again under a private X server.
-        std::vector<char*> args { (char*) "xvfb-run", (char*) "-a", (char*) "-s",
-                                  (char*) "-screen 0 1920x1080x24 -nolisten tcp" };
-        for (int i = 0; i < argc; ++i)
-            args.push_back (argv[i]);
-        args.push_back (nullptr);
-        execvp ("xvfb-run", args.data());
-        std::perror ("xvfb-run");
+    // The program needs a display.
+    if (! bench::ensureDisplay (argc, argv))
         return 1;
-    }
 
     const std::string server = "kest-bench-" + std::to_string (getpid());
     setenv ("JACK_DEFAULT_SERVER", server.c_str(), 1);

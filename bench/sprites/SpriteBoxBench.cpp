@@ -14,18 +14,6 @@ namespace
 {
 const juce::File stagedBoxes (KEST_BENCH_BOX_FOLDER);
 
-double residentMegabytes()
-{
-    juce::StringArray lines;
-    juce::File ("/proc/self/status").readLines (lines);
-
-    for (const auto& line : lines)
-        if (line.startsWith ("VmRSS:"))
-            return line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue() / 1024.0;
-
-    return 0.0;
-}
-
 /** Every image of the box decoded: its frames and its named pictures. */
 int decodeAll (const vx::box::Box& box)
 {
@@ -92,7 +80,7 @@ int main()
         { 1, 5 });
     bench::printFigure ("sprite_boxes_decode_all_cold", decodeSeconds * 1000.0, "ms");
 
-    const auto before = residentMegabytes();
+    const auto before = bench::residentMegabytes();
     std::vector<std::unique_ptr<vx::box::Box>> held;
 
     for (const auto* info : registered)
@@ -101,7 +89,7 @@ int main()
         decodeAll (*held.back());
     }
 
-    const auto after = residentMegabytes();
+    const auto after = bench::residentMegabytes();
     bench::printFigure ("sprite_boxes_resident_after_decoding", after, "MB");
     bench::printFigure ("sprite_boxes_decoded_images", after - before, "MB");
     return 0;

@@ -172,18 +172,30 @@ void PluginStandaloneWindow::placeWindow()
 {
     if (settings->containsKey ("windowX") && settings->containsKey ("windowY"))
     {
-        const auto wanted =
-            getBounds().withPosition (settings->getIntValue ("windowX"), settings->getIntValue ("windowY"));
-        const auto areas = juce::Desktop::getInstance().getDisplays().getRectangleList (true);
-        if (areas.containsRectangle (wanted) || areas.isEmpty())
-            setBounds (wanted);
-        else
-            setBounds (constrainToArea (wanted, areas.getBounds()));
+        setBounds (keptOnScreens (
+            getBounds().withPosition (settings->getIntValue ("windowX"), settings->getIntValue ("windowY"))));
     }
     else
     {
         centreWithSize (getWidth(), getHeight());
     }
+}
+
+juce::Rectangle<int> PluginStandaloneWindow::keptOnScreens (juce::Rectangle<int> bounds)
+{
+    const auto areas = juce::Desktop::getInstance().getDisplays().getRectangleList (true);
+    if (areas.containsRectangle (bounds) || areas.isEmpty())
+        return bounds;
+    return constrainToArea (bounds, areas.getBounds());
+}
+
+void PluginStandaloneWindow::childBoundsChanged (juce::Component* child)
+{
+    juce::DocumentWindow::childBoundsChanged (child);
+
+    // A content that grows, as a zoom does, must not push the window past the screens' edges.
+    if (child != nullptr && child == getContentComponent() && isOnDesktop())
+        setBounds (keptOnScreens (getBounds()));
 }
 
 void PluginStandaloneWindow::closeButtonPressed()

@@ -38,8 +38,14 @@ public:
     int dialogWidth = 500;
     int dialogHeight = 450;
 
+protected:
+    /** Follows the content's size and keeps the window on the screens when it grows. */
+    void childBoundsChanged (juce::Component* child) override;
+
 private:
     void placeWindow();
+    /** bounds when they lie on the screens, otherwise moved (at their size) onto them. */
+    static juce::Rectangle<int> keptOnScreens (juce::Rectangle<int> bounds);
 
     std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<juce::AudioProcessor> processor;

@@ -36,9 +36,33 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     return vx::PluginCore::createFilter<Core>();
 }
 
+Core::EditorContentFactory& Core::editorContentFactory()
+{
+    static EditorContentFactory factory;
+    return factory;
+}
+
+Core::EditorContentFactory Core::setEditorContentFactory (EditorContentFactory factory)
+{
+    std::swap (editorContentFactory(), factory);
+    return factory;
+}
+
 juce::Component* Core::createEditorContent()
 {
-    auto* content = new juce::Component ("editorContent");
-    content->setSize (editorWidth, editorHeight);
-    return content;
+    const auto& factory = editorContentFactory();
+    if (factory.verifyAssets && factory.createContent && factory.verifyAssets())
+        return factory.createContent (*this);
+    return createErrorLabel (graphicResourcesError).release();
+}
+
+int Core::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInput,
+                                          const juce::AudioChannelSet& mainOutput, bool idForAudioSuite) const
+{
+    const int inputs = mainInput.size(), outputs = mainOutput.size();
+    if (inputs == 1 && outputs == 1)
+        return idForAudioSuite ? 0x6a796161 : 0x6a636161;
+    if (inputs == 2 && outputs == 2)
+        return idForAudioSuite ? 0x6a796162 : 0x6a636162;
+    return KestCore::getAAXPluginIDForMainBusConfig (mainInput, mainOutput, idForAudioSuite);
 }

@@ -229,3 +229,25 @@ juce::String KestCore::getVersionString (bool withRevision) const
         line << ", " << getSourceRevision();
     return line << ")";
 }
+
+std::unique_ptr<juce::Label> KestCore::createErrorLabel (const juce::String& message)
+{
+    constexpr int border = 40;
+    const juce::Font font (20.0f, juce::Font::bold);
+
+    auto label = std::make_unique<juce::Label> ("error message", message);
+    label->setFont (font);
+    label->setColour (juce::Label::backgroundColourId, juce::Colour (0xff8b0000));
+    label->setColour (juce::Label::textColourId, juce::Colour (0xffffffff));
+    label->setBorderSize ({ border, border, border, border });
+    label->setJustificationType (juce::Justification::centredLeft);
+
+    float width = 0.0f, height = 0.0f;
+    for (const auto& line : juce::StringArray::fromLines (message))
+    {
+        width = std::max (width, font.getStringWidthFloat (line));
+        height += font.getHeight();
+    }
+    label->setSize ((int) std::ceil (width) + 2 * border, (int) std::ceil (height) + 2 * border);
+    return label;
+}

@@ -4,6 +4,10 @@
 #include "framework/core/processor/PluginCore.h"
 #include "product/core/processor/KestCoreListener.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
 class KestSetup;
 
 /** The product family's core: the two sides of the A/B comparison, the sticky-note operations, the state files
@@ -70,6 +74,11 @@ public:
     juce::String getVersionString (bool withRevision) const;
     /** The wrapper name of a wrapper type value: 0 "Undefined" ... 6 "App", anything else "Unknown". */
     static juce::String getWrapperName (int wrapperType);
+
+    /** The label shown in place of the editor when it cannot be built: named "error message", white bold text of
+        height 20 on dark red, 40 pixels of border around the text, sized to the text's widest line and its lines'
+        total height plus that border. */
+    static std::unique_ptr<juce::Label> createErrorLabel (const juce::String& message);
 
     const juce::File& getDefaultStateFile() const noexcept { return defaultStateFile; }
     const juce::File& getInitialStateFile() const noexcept { return initialStateFile; }

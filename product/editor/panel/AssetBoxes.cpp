@@ -1,9 +1,10 @@
 #include "product/editor/panel/AssetBoxes.h"
 
 #include "assets/AssetBoxRegistry.h"
-#include "framework/core/utilities/BuildInfo.h"
 #include "framework/gui/sprites/BoxFiles.h"
+#include "product/core/processor/Core.h"
 #include "product/editor/panel/AssetBoxFolders.h"
+#include "product/editor/panel/PanelAssetStore.h"
 
 #include <string_view>
 
@@ -68,8 +69,7 @@ juce::File fileToOpen (const RegisteredBox& box)
 template <const RegisteredBox& registered>
 vx::box::Box& boxOf()
 {
-    static vx::box::Box box (fileToOpen (registered));
-    return box;
+    return PanelAssetStore::get().getBox (&registered, [] { return fileToOpen (registered); });
 }
 } // namespace
 
@@ -157,8 +157,7 @@ vx::box::Box& getAssetBox (const juce::String& folder)
         if (folder == assetBoxFolders[i])
             return accessors[i]();
 
-    static vx::box::Box none { juce::File() };
-    return none;
+    return PanelAssetStore::get().getBox (nullptr, [] { return juce::File(); });
 }
 
 namespace AssetBoxes
@@ -191,7 +190,6 @@ bool verify (const juce::File& systemFolder)
 
 juce::String getErrorText()
 {
-    return "Error loading graphic resources.\n\nTo fix the issue, please re-install\nKest Arvel ver. " +
-           juce::String (vx::build::productVersion);
+    return Core::graphicResourcesError;
 }
 } // namespace AssetBoxes

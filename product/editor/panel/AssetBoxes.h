@@ -7,7 +7,7 @@
 
 /** The registry of the front panel's fourteen sprite boxes: their descriptors, made by the asset generator with the
     box files and registered at program start, the check that every box is installed and untouched, and one box per
-    descriptor, opened at its first use and kept until the program ends.
+    descriptor, opened at its first use and kept until the toolkit shuts down.
     Message thread only. */
 namespace AssetBoxes
 {

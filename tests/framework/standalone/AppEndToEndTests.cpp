@@ -1,4 +1,4 @@
-#include "AppHarness.h"
+#include "AppScenario.h"
 #include "JackLoopClient.h"
 
 #include "framework/core/processor/PluginCore.h"
@@ -6,177 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <random>
-
 using namespace vx;
 using namespace vx::test;
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
-namespace
-{
-constexpr int quitTimeoutMs = 15000;
-
-std::unique_ptr<juce::XmlElement> decodeState (const juce::String& base64)
-{
-    juce::MemoryBlock block;
-    if (! block.fromBase64Encoding (base64))
-        return {};
-    std::unique_ptr<juce::XmlElement> xml;
-    if (StateDocument::unpack (block.getData(), block.getSize(), xml).failed())
-        return {};
-    return xml;
-}
-
-juce::String stateAttribute (const juce::String& base64, const juce::String& name)
-{
-    auto xml = decodeState (base64);
-    return xml != nullptr ? xml->getStringAttribute (name) : juce::String ("<undecodable>");
-}
-
-/** Writes a "standalone.xml" as the program would, with the given values. */
-void writeSettings (const juce::File& file, const std::map<juce::String, juce::String>& values)
-{
-    juce::PropertiesFile::Options options;
-    options.millisecondsBeforeSaving = -1;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    file.getParentDirectory().createDirectory();
-    juce::PropertiesFile settings (file, options);
-    for (const auto& [k, v] : values)
-        settings.setValue (k, v);
-    settings.saveIfNeeded();
-}
-
-/** Offline twin of the program's processor: a Core built in this process in its own data folder. */
-class OfflineCore
-{
-public:
-    OfflineCore()
-    {
-        folder.createDirectory();
-        setenv ("KEST_DATA_ROOT", folder.getFullPathName().toRawUTF8(), 1);
-        setenv ("KEST_SYSTEM_ROOT", KEST_TEST_STAGE_SHARE, 1);
-        processor.reset (createPluginFilter());
-        unsetenv ("KEST_DATA_ROOT");
-        unsetenv ("KEST_SYSTEM_ROOT");
-    }
-    ~OfflineCore()
-    {
-        processor.reset();
-        folder.deleteRecursively();
-    }
-
-    PluginCore* core() const { return dynamic_cast<PluginCore*> (processor.get()); }
-
-    juce::String stateAsBase64()
-    {
-        juce::MemoryBlock block;
-        processor->getStateInformation (block);
-        return block.toBase64Encoding();
-    }
-
-    /** Runs one second of silence (so parameter smoothing has settled, as in the running program), then signal
-        and enough silence to cover length, in blocks of 512; returns the output after the silence. */
-    std::array<std::vector<float>, 2> process (const std::vector<float>& signal, int length)
-    {
-        processor->setPlayConfigDetails (2, 2, 44100.0, 512);
-        processor->prepareToPlay (44100.0, 512);
-        const int lead = 44100 / 512 * 512;
-        std::array<std::vector<float>, 2> result;
-        result[0].resize ((size_t) length);
-        result[1].resize ((size_t) length);
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        for (int start = 0; start < lead + length; start += 512)
-        {
-            for (int i = 0; i < 512; ++i)
-            {
-                const int n = start + i - lead;
-                const float x = n >= 0 && n < (int) signal.size() ? signal[(size_t) n] : 0.0f;
-                buffer.setSample (0, i, x);
-                buffer.setSample (1, i, -x);
-            }
-            const juce::ScopedLock lock (processor->getCallbackLock());
-            processor->processBlock (buffer, midi);
-            for (int i = 0; i < 512; ++i)
-            {
-                const int n = start + i - lead;
-                if (n >= 0 && n < length)
-                    for (int ch = 0; ch < 2; ++ch)
-                        result[(size_t) ch][(size_t) n] = buffer.getSample (ch, i);
-            }
-        }
-        processor->releaseResources();
-        return result;
-    }
-
-    juce::File folder = juce::File::createTempFile ("kest-offline");
-    std::unique_ptr<juce::AudioProcessor> processor;
-};
-
-std::vector<float> noise (int length, unsigned seed)
-{
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> uniform (-0.25f, 0.25f);
-    std::vector<float> v ((size_t) length);
-    for (auto& x : v)
-        x = uniform (random);
-    return v;
-}
-
-/** The JACK graph may hand the program's output over whole periods later; finds that delay and the largest
-    difference from expected once it is taken out. */
-struct Alignment
-{
-    int lag = -1;
-    float maxError = 1.0e9f;
-};
-
-Alignment align (const std::vector<float>& recorded, const std::vector<float>& expected, int compareLength)
-{
-    Alignment best;
-    for (int lag = 0; lag + compareLength <= (int) recorded.size(); ++lag)
-    {
-        float err = 0.0f;
-        for (int n = 0; n < compareLength && err < best.maxError; ++n)
-            err = std::max (err, std::abs (recorded[(size_t) (n + lag)] - expected[(size_t) n]));
-        if (err < best.maxError)
-            best = { lag, err };
-    }
-    return best;
-}
-
-double highBandEnergy (const std::vector<float>& v, int start, int length)
-{
-    double e = 0.0;
-    for (int n = start + 1; n < start + length; ++n)
-    {
-        const double d = v[(size_t) n] - v[(size_t) n - 1];
-        e += d * d;
-    }
-    return e;
-}
-
-/** Starts the program, waits for its window, and quits it with SIGINT. */
-struct Session
-{
-    Session (const AppRun& app, const JackServer& server, bool withSystemFolder = true)
-        : process ((announceWindowManagerAtoms(), app.start (server, withSystemFolder)))
-    {
-        windows = findWindows ("Kest Arvel", 20000);
-    }
-
-    int quit()
-    {
-        process->signal (SIGINT);
-        return process->waitForExit (quitTimeoutMs);
-    }
-
-    std::unique_ptr<Process> process;
-    juce::StringArray windows;
-};
-} // namespace
 
 TEST (App, FirstStartWritesTheStateFilesAndQuitSavesTheSession)
 {
@@ -374,14 +205,9 @@ TEST (App, PlaysItsInputThroughTheEqualizerAsTheEngineDoesOffline)
         Session session (app, server);
         ASSERT_EQ (session.windows.size(), 1);
 
-        const auto environment = server.environment();
-        for (const auto& [k, v] : environment)
-            setenv (k.toRawUTF8(), v.toRawUTF8(), 1);
-        JackLoopClient loop;
-        ASSERT_TRUE (loop.isOpen());
-        ASSERT_TRUE (loop.connectTo ("JUCEJack"));
-        juce::Thread::sleep (200);
-        ASSERT_TRUE (loop.playAndRecord (signal, recordLength, 20000));
+        const auto recording = recordThroughProgram (server, signal, recordLength);
+        ASSERT_NE (recording, nullptr);
+        const auto& loop = *recording;
 
         const auto& expected = boost ? boosted : flat;
         for (int ch = 0; ch < 2; ++ch)

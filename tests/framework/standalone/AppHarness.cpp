@@ -147,6 +147,13 @@ juce::Rectangle<int> windowGeometry (const juce::String& windowId)
     return { v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] };
 }
 
+bool captureWindow (const juce::String& windowId, const juce::File& png)
+{
+    png.deleteFile();
+    runCommand ({ "import", "-window", windowId, png.getFullPathName() });
+    return png.existsAsFile();
+}
+
 bool sendCloseRequest (const juce::String& windowId)
 {
     auto* display = XOpenDisplay (nullptr);
@@ -184,6 +191,18 @@ juce::File AppRun::getUserFolder() const
 
 std::unique_ptr<Process> AppRun::start (const JackServer& server, bool withSystemFolder) const
 {
+    // An empty root is the staged share folder beside the program.
+    return startWithSystemRoot (server,
+                                withSystemFolder ? juce::String() : root.getChildFile ("no-system").getFullPathName());
+}
+
+std::unique_ptr<Process> AppRun::start (const JackServer& server, const juce::File& systemRoot) const
+{
+    return startWithSystemRoot (server, systemRoot.getFullPathName());
+}
+
+std::unique_ptr<Process> AppRun::startWithSystemRoot (const JackServer& server, const juce::String& systemRoot) const
+{
     auto env = server.environment();
     env["KEST_DATA_ROOT"] = root.getChildFile ("data").getFullPathName();
     env["HOME"] = root.getChildFile ("home").getFullPathName();
@@ -195,10 +214,7 @@ std::unique_ptr<Process> AppRun::start (const JackServer& server, bool withSyste
     if (juce::SystemStats::getEnvironmentVariable ("KEST_SANITIZE", {}) == "thread")
         env["TSAN_OPTIONS"] =
             juce::SystemStats::getEnvironmentVariable ("TSAN_OPTIONS", {}) + ":suppressions=" KEST_TEST_TOOLKIT_RACES;
-    if (withSystemFolder)
-        env["KEST_SYSTEM_ROOT"] = ""; // the staged share folder beside the program
-    else
-        env["KEST_SYSTEM_ROOT"] = root.getChildFile ("no-system").getFullPathName();
+    env["KEST_SYSTEM_ROOT"] = systemRoot;
     return std::make_unique<Process> (juce::StringArray { KEST_TEST_APP }, env);
 }
 

@@ -56,6 +56,9 @@ juce::String runCommand (const juce::StringArray& args, const std::map<juce::Str
 juce::StringArray findWindows (const juce::String& title, int timeoutMs);
 juce::Rectangle<int> windowGeometry (const juce::String& windowId);
 
+/** Writes a PNG of what the window shows; false when that fails. */
+bool captureWindow (const juce::String& windowId, const juce::File& png);
+
 /** Asks the window to close as the window manager's close button does (WM_DELETE_WINDOW). */
 bool sendCloseRequest (const juce::String& windowId);
 
@@ -72,7 +75,13 @@ public:
     /** Starts the program against server; without a system folder when withSystemFolder is false. */
     std::unique_ptr<Process> start (const JackServer& server, bool withSystemFolder = true) const;
 
+    /** Starts the program against server with the system folder below systemRoot ("Vantorel/Kest Arvel"). */
+    std::unique_ptr<Process> start (const JackServer& server, const juce::File& systemRoot) const;
+
     juce::File root;
+
+private:
+    std::unique_ptr<Process> startWithSystemRoot (const JackServer& server, const juce::String& systemRoot) const;
 };
 
 /** The properties of a "standalone.xml" file. */

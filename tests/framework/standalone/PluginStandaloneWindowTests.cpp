@@ -124,6 +124,28 @@ TEST (PluginStandaloneWindow, AFailedStartKeepsTheStoredStateAndAFullScreenQuitK
     EXPECT_EQ (settings->getIntValue ("windowY"), 50);
 }
 
+TEST (PluginStandaloneWindow, AWindowWhoseContentGrowsNearTheScreenEdgeStaysOnTheScreen)
+{
+    TemporaryUserFolder folder;
+    {
+        auto settings = folder.openSettings();
+        settings->setValue ("windowX", 1600);
+        settings->setValue ("windowY", 850);
+    }
+    ScriptedDialogPresenter presenter;
+    filterFactory() = [] { return new FailedAudioProcessor (nullptr); };
+    PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+    ASSERT_EQ (window.getBounds(), juce::Rectangle<int> (1600, 850, 300, 200));
+
+    // As a zoom to 200 % does: the content doubles and the window follows, moved back onto the 1920 × 1080 screen.
+    window.getContentComponent()->setSize (600, 400);
+    EXPECT_EQ (window.getBounds(), juce::Rectangle<int> (1320, 680, 600, 400));
+
+    window.getContentComponent()->setSize (300, 200);
+    EXPECT_EQ (window.getBounds(), juce::Rectangle<int> (1320, 680, 300, 200)) << "shrinking moves nothing";
+    pumpFor (20);
+}
+
 TEST (PluginStandaloneWindow, TheAudioSettingsDialogGoesThroughThePresenter)
 {
     TemporaryUserFolder folder;

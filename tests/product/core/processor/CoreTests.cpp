@@ -110,15 +110,44 @@ TEST (Core, TheVersionLineNamesTheWrapperByItsTable)
         EXPECT_EQ (KestCore::getWrapperName (type), name) << type;
 }
 
-TEST (Core, UntilTheFrontPanelExistsTheContentIsEmptyAtThePanelsSize)
+TEST (Core, WithoutAnEditorToBuildTheContentIsTheGraphicResourcesErrorLabel)
 {
     ProductFolders folders;
     auto processor = ProductFolders::start();
     std::unique_ptr<juce::Component> content (asCore (processor).createEditorContent());
-    ASSERT_NE (content, nullptr);
-    EXPECT_EQ (content->getWidth(), Core::editorWidth);
-    EXPECT_EQ (content->getHeight(), Core::editorHeight);
-    EXPECT_EQ (content->getNumChildComponents(), 0);
+    auto* label = dynamic_cast<juce::Label*> (content.get());
+    ASSERT_NE (label, nullptr) << "this binary registers no editor, as a process whose assets fail their check";
+    EXPECT_EQ (label->getName(), "error message");
+    EXPECT_EQ (label->getText(),
+               "Error loading graphic resources.\n\nTo fix the issue, please re-install\nKest Arvel ver. 1.2.5");
+}
+
+TEST (Core, TheErrorLabelFitsItsLinesInsideA40PixelBorder)
+{
+    const auto label = KestCore::createErrorLabel ("short\n\na much longer second line");
+    const juce::Font font (20.0f, juce::Font::bold);
+    EXPECT_EQ (label->getFont(), font);
+    EXPECT_EQ (label->getBorderSize(), juce::BorderSize<int> (40));
+    EXPECT_EQ (label->getJustificationType(), juce::Justification::centredLeft);
+    EXPECT_EQ (label->findColour (juce::Label::backgroundColourId), juce::Colour (0xff8b0000));
+    EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (0xffffffff));
+    EXPECT_EQ (label->getHeight(), 3 * 20 + 80) << "the empty line counts";
+    EXPECT_EQ (label->getWidth(), (int) std::ceil (font.getStringWidthFloat ("a much longer second line")) + 80);
+}
+
+TEST (Core, AaxIdsFollowTheMainBusChannels)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    const auto& core = asCore (processor);
+    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
+    EXPECT_EQ (core.getAAXPluginIDForMainBusConfig (mono, mono, false), 0x6a636161);
+    EXPECT_EQ (core.getAAXPluginIDForMainBusConfig (mono, mono, true), 0x6a796161);
+    EXPECT_EQ (core.getAAXPluginIDForMainBusConfig (stereo, stereo, false), 0x6a636162);
+    EXPECT_EQ (core.getAAXPluginIDForMainBusConfig (stereo, stereo, true), 0x6a796162);
+    const auto other = juce::AudioChannelSet::create5point1();
+    EXPECT_EQ (core.getAAXPluginIDForMainBusConfig (mono, other, false),
+               core.juce::AudioProcessor::getAAXPluginIDForMainBusConfig (mono, other, false));
 }
 
 TEST (Core, LaterStartsLoadTheInitialPresetAsTheFileHoldsIt)

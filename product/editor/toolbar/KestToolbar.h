@@ -1,0 +1,95 @@
+#pragma once
+
+#include "framework/gui/carers/CurrentPresetDirtyIndicatorCarer.h"
+#include "framework/gui/carers/CurrentPresetNameDisplayCarer.h"
+#include "framework/gui/carers/ParameterSwitchCarer.h"
+#include "framework/gui/carers/UndoRedoButtonCarer.h"
+#include "framework/gui/utilities/LambdaMouseListener.h"
+#include "framework/gui/widgets/PresetDirtyIndicator.h"
+#include "framework/presets/database/PresetManager.h"
+#include "product/editor/looks/KestButtonLookAndFeel.h"
+#include "product/editor/toolbar/KestABWidgetsCarer.h"
+#include "product/editor/toolbar/PresetNameIndex.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class KestEditor;
+
+/** The strip across the top of the product editor: power switch, previous and next preset, the presets button with
+    the current preset's name and the unsaved-changes dot, SAVE and SAVE AS, the A/B compare buttons, undo and redo,
+    and the burger menu. Carers bind the switch, the history buttons, the name and the dot to the core; the toolbar
+    keeps the name index of the user database's first bank that the preset actions walk.
+
+    Message thread only; the preset database notifies it there. Lives as long as its editor.
+*/
+class KestToolbar : public juce::Component, private juce::Button::Listener, private vx::PresetManager::Listener
+{
+public:
+    /** Reads the editor's options and core; gives a user database without banks its first bank "Presets". */
+    explicit KestToolbar (KestEditor& editor);
+    ~KestToolbar() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** The non-empty presets of bank 0 by name, ignoring case; empty in bank mode. */
+    const PresetNameIndex& getPresetIndex() const noexcept { return presetIndex; }
+
+private:
+    void buttonClicked (juce::Button* button) override;
+
+    void presetInserted (vx::PresetManager&, int bankIndex, int presetIndex) override;
+    void presetDeleted (vx::PresetManager&, int bankIndex, int presetIndex) override;
+    void presetChanged (vx::PresetManager&, int bankIndex, int presetIndex) override;
+
+    bool isBankMode_() const;
+    void rebuildPresetIndex_();
+
+    void popupPresetsMenu_();
+    void savePresetAs_();
+    void savePreset_();
+    void performPresetLoadOfAdjacent_ (bool next);
+    void popupBurgerMenu_();
+    void showBanksAndPresetsPanel_();
+
+    KestEditor* editor;
+    KestCore& core;
+    int presetsMenuWidth;
+    juce::File userManual;
+
+    std::unique_ptr<KestButtonLookAndFeel> powerSwitchLookAndFeel;
+    std::unique_ptr<juce::TextButton> powerSwitch;
+    std::unique_ptr<vx::ParameterSwitchCarer> powerSwitchCarer;
+
+    std::unique_ptr<KestButtonLookAndFeel> previousLookAndFeel, nextLookAndFeel, presetsMenuLookAndFeel;
+    std::unique_ptr<KestButtonLookAndFeel> saveLookAndFeel;
+    std::unique_ptr<juce::TextButton> previousButton, nextButton, presetsMenuButton, saveButton, saveAsButton;
+
+    vx::PresetManager* presetManager = nullptr;
+    PresetNameIndex presetIndex;
+
+    std::unique_ptr<juce::Component> banksAndPresetsPanel;
+    juce::Component panelOverlay;
+    strata::LambdaMouseListener panelMouseListener;
+
+    std::unique_ptr<juce::Label> presetNameLabel;
+    std::unique_ptr<vx::CurrentPresetNameDisplayCarer> presetNameCarer;
+    std::unique_ptr<vx::PresetDirtyIndicator> presetDirtyIndicator;
+    std::unique_ptr<vx::CurrentPresetDirtyIndicatorCarer> presetDirtyCarer;
+
+    std::unique_ptr<KestButtonLookAndFeel> abLookAndFeel;
+    std::unique_ptr<KestButtonLookAndFeel> abCopyLookAndFeel, baCopyLookAndFeel;
+    std::unique_ptr<juce::TextButton> aButton, bButton, abCopyButton, baCopyButton;
+    std::unique_ptr<KestABWidgetsCarer> abCarer;
+
+    std::unique_ptr<KestButtonLookAndFeel> undoLookAndFeel, redoLookAndFeel;
+    std::unique_ptr<juce::TextButton> undoButton, redoButton;
+    std::unique_ptr<vx::UndoRedoButtonCarer> undoCarer, redoCarer;
+
+    std::unique_ptr<KestButtonLookAndFeel> burgerLookAndFeel;
+    juce::TextButton burgerButton;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestToolbar)
+};

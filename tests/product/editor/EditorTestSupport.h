@@ -1,0 +1,41 @@
+#pragma once
+
+#include "MessageLoop.h"
+#include "Pointer.h"
+#include "RunningCore.h"
+
+#include "framework/core/resources/PluginResources.h"
+#include "framework/core/resources/PreferencesSet.h"
+#include "framework/gui/editor/PluginEditorComponent.h"
+#include "product/core/resources/KestPreferenceIds.h"
+#include "product/editor/panel/Editor.h"
+
+#include <gtest/gtest.h>
+
+namespace kest::test
+{
+/** The product's core with its editor in the editor shell, as the program builds them. */
+struct OpenEditor
+{
+    OpenEditor() = default;
+
+    Editor& editor() const
+    {
+        auto* e = dynamic_cast<Editor*> (shell->getContent());
+        EXPECT_NE (e, nullptr) << "the shell holds the front panel";
+        return *e;
+    }
+
+    vx::ProSlider& knob (const juce::String& parameter) const { return *editor().findKnob (parameter); }
+
+    static vx::PreferencesSet& preferences() { return *vx::PluginResources::getInstance()->getPreferences(); }
+
+    static void setZoom (const juce::var& percent)
+    {
+        preferences().setValue (KestPreferenceIds::userScalePercent, percent, 0, true);
+    }
+
+    vx::test::RunningCore running;
+    std::unique_ptr<vx::PluginEditorComponent> shell = std::make_unique<vx::PluginEditorComponent> (running.core);
+};
+} // namespace kest::test

@@ -1,0 +1,283 @@
+#include "AppScenario.h"
+#include "JackLoopClient.h"
+
+#include "framework/core/processor/PluginCore.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace vx::test;
+
+namespace
+{
+const juce::File stagedSystem = juce::File (KEST_TEST_STAGE_SHARE).getChildFile ("Vantorel/Kest Arvel");
+
+/** The one box file of a folder of "assets_box" ("" for the panel picture's, at its root). */
+juce::File boxFileOf (const juce::String& folder)
+{
+    const auto dir = stagedSystem.getChildFile ("assets_box").getChildFile (folder);
+    const auto boxes = dir.findChildFiles (juce::File::findFiles, false, "*.box");
+    EXPECT_EQ (boxes.size(), 1) << folder;
+    return boxes.isEmpty() ? juce::File() : boxes[0];
+}
+
+/** Extracts one entry of a box with unzip, as any ZIP tool reads it. */
+juce::File unzipEntry (const juce::File& box, const juce::String& entry, const juce::File& into)
+{
+    const auto out = into.getChildFile (box.getParentDirectory().getFileName() + "-" + entry);
+    Process unzip (
+        { "sh", "-c", "unzip -p \"$0\" \"$1\" > \"$2\"", box.getFullPathName(), entry, out.getFullPathName() }, {});
+    EXPECT_EQ (unzip.waitForExit (10000), 0) << entry;
+    return out;
+}
+
+juce::Point<int> imageSize (const juce::File& png)
+{
+    const auto text = runCommand ({ "identify", "-format", "%w %h", png.getFullPathName() });
+    return { text.upToFirstOccurrenceOf (" ", false, false).getIntValue(),
+             text.fromFirstOccurrenceOf (" ", false, false).getIntValue() };
+}
+
+/** ImageMagick's count of pixels of a's area that differ from b by more than fuzz (a percentage of the range), the
+    alpha channel left out. */
+int differingPixels (const juce::File& shot, juce::Rectangle<int> area, const juce::File& frame, int fuzzPercent)
+{
+    const auto text = runCommand ({ "sh", "-c",
+                                    "convert \"$0\" -crop \"$1\" +repage -alpha off png24:- | "
+                                    "compare -metric AE -fuzz \"$2%\" - \"png24:$3\" null: 2>&1",
+                                    shot.getFullPathName(),
+                                    juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" +
+                                        juce::String (area.getX()) + "+" + juce::String (area.getY()),
+                                    juce::String (fuzzPercent), frame.getFullPathName() });
+    return text.trim().isEmpty() ? -1 : text.trim().getIntValue();
+}
+
+/** The user folder's "preferences.xml" with the zoom given. */
+void writeZoom (const AppRun& app, int percent)
+{
+    app.getUserFolder().createDirectory();
+    app.getUserFolder()
+        .getChildFile ("preferences.xml")
+        .replaceWithText (
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"userScalePercent\" "
+            "val=\"" +
+            juce::String (percent) + "\"/>\n</PROPERTIES>\n");
+}
+
+/** Runs xdotool with these arguments and waits for it. */
+void xdotool (const juce::StringArray& args)
+{
+    juce::StringArray all { "xdotool" };
+    all.addArray (args);
+    Process p (all, {});
+    EXPECT_EQ (p.waitForExit (10000), 0) << args.joinIntoString (" ");
+}
+
+/** A drag with the left button from a screen point, in small relative steps as a hand moves. */
+void dragUp (juce::Point<int> from, int pixels)
+{
+    xdotool ({ "mousemove", juce::String (from.x), juce::String (from.y) });
+    xdotool ({ "mousedown", "1" });
+    for (int moved = 0; moved < pixels; moved += 5)
+    {
+        xdotool ({ "mousemove_relative", "--", "0", "-5" });
+        juce::Thread::sleep (20);
+    }
+    xdotool ({ "mouseup", "1" });
+}
+
+/** The centre of a knob of the layout on the screen, for a window at 100 %. */
+juce::Point<int> knobCentre (const juce::Rectangle<int>& window, juce::Rectangle<int> knob)
+{
+    return window.getPosition() + knob.getCentre().translated (0, 40);
+}
+
+float normalisedValue (const juce::String& filterState, const juce::String& parameter)
+{
+    OfflineCore offline;
+    juce::MemoryBlock state;
+    state.fromBase64Encoding (filterState);
+    offline.processor->setStateInformation (state.getData(), (int) state.getSize());
+    return offline.core()->getCurrentSetup()->getParameterNormalisedValue ({ 0, parameter });
+}
+} // namespace
+
+TEST (PanelApp, TheWindowIsThePanelAtItsZoom)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    juce::TemporaryFile scratch;
+    scratch.getFile().createDirectory();
+    const auto picture = imageSize (unzipEntry (boxFileOf (""), "background@2x.png", scratch.getFile()));
+    const int height = picture.y / 2 + 40;
+    ASSERT_EQ (picture.x, 1360);
+
+    for (const int zoom : { 100, 200 })
+    {
+        SCOPED_TRACE (zoom);
+        AppRun app;
+        writeZoom (app, zoom);
+        Session session (app, server);
+        ASSERT_EQ (session.windows.size(), 1);
+        const auto client = windowGeometry (session.windows[0]);
+        EXPECT_EQ (client.getWidth(), 680 * zoom / 100);
+        EXPECT_EQ (client.getHeight(), height * zoom / 100);
+        EXPECT_EQ (session.quit(), 0);
+    }
+}
+
+TEST (PanelApp, At200PercentEachWidgetShowsItsBoxFrameAsDecodedFromTheBoxFile)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    juce::String seeded;
+    {
+        OfflineCore offline;
+        ASSERT_NE (offline.core(), nullptr);
+        offline.core()->setParameterNormalisedValue ({ 0, "input" }, 0.75f, false, nullptr); // +5 dB
+        offline.core()->setParameterIndex ({ 0, "hpf" }, 2, false, nullptr);                 // 63 Hz
+        offline.core()->setParameterBoolValue ({ 0, "power" }, true, false, nullptr);
+        seeded = offline.stateAsBase64();
+    }
+
+    AppRun app;
+    writeZoom (app, 200);
+    writeSettings (app.getSettingsFile(), { { "filterState", seeded } });
+    Session session (app, server);
+    ASSERT_EQ (session.windows.size(), 1);
+    juce::Thread::sleep (1000);
+    const auto shot = app.root.getChildFile ("window.png");
+    ASSERT_TRUE (captureWindow (session.windows[0], shot));
+    ASSERT_EQ (imageSize (shot).x, 1360);
+
+    const struct
+    {
+        const char* folder;
+        const char* entry;
+        juce::Rectangle<int> bounds; // logical, in the panel picture
+    } widgets[] = { { "input", "75@2x.png", { 70, 40, 97, 97 } },
+                    { "hpf", "2@2x.png", { 241, 66, 85, 90 } },
+                    { "led", "1@2x.png", { 633, 301, 32, 32 } } };
+    for (const auto& w : widgets)
+    {
+        SCOPED_TRACE (w.folder);
+        const auto frame = unzipEntry (boxFileOf (w.folder), w.entry, app.root);
+        const auto area = w.bounds.translated (0, 40) * 2;
+        ASSERT_EQ (imageSize (frame), area.getBottomRight() - area.getPosition());
+        const int differing = differingPixels (shot, area, frame, 1);
+        RecordProperty (std::string ("differing_pixels_") + w.folder, differing);
+        EXPECT_EQ (differing, 0) << "pixels off by more than 1 % of the range";
+        EXPECT_GT (differingPixels (shot, area.translated (4, 0), frame, 1), 100) << "the comparison sees a shift";
+    }
+    EXPECT_EQ (session.quit(), 0);
+}
+
+TEST (PanelApp, DraggingHighGainUpRaisesTheHighBandAsTheEnginePredictsAndCtrlClickResetsInput)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    const int signalLength = 44100 / 2, recordLength = signalLength + 8192;
+    const auto signal = noise (signalLength, 11);
+
+    // Input starts at +5 dB, for the ctrl-click to bring back; the sound is compared with the initial preset's.
+    juce::String seeded;
+    std::array<std::vector<float>, 2> flat;
+    {
+        OfflineCore offline;
+        ASSERT_NE (offline.core(), nullptr);
+        flat = offline.process (signal, recordLength);
+        offline.core()->setParameterNormalisedValue ({ 0, "input" }, 0.75f, false, nullptr);
+        seeded = offline.stateAsBase64();
+    }
+
+    AppRun app;
+    writeSettings (app.getSettingsFile(), { { "windowX", "100" }, { "windowY", "100" }, { "filterState", seeded } });
+    Session session (app, server);
+    ASSERT_EQ (session.windows.size(), 1);
+    const auto window = windowGeometry (session.windows[0]);
+    ASSERT_EQ (window.getPosition(), juce::Point<int> (100, 100));
+
+    // About two steps of eleven: the whole range is 250 pixels.
+    dragUp (knobCentre (window, { 566, 208, 85, 90 }), 55);
+    xdotool ({ "mousemove", "--", juce::String (knobCentre (window, { 70, 40, 97, 97 }).x),
+               juce::String (knobCentre (window, { 70, 40, 97, 97 }).y) });
+    xdotool ({ "keydown", "ctrl", "click", "1", "keyup", "ctrl" });
+    juce::Thread::sleep (300);
+
+    const auto recording = recordThroughProgram (server, signal, recordLength);
+    ASSERT_NE (recording, nullptr);
+    const auto& loop = *recording;
+    ASSERT_EQ (session.quit(), 0);
+
+    const auto stored = readSettings (app.getSettingsFile());
+    ASSERT_NE (stored, nullptr);
+    const auto state = settingsValue (*stored, "filterState");
+    EXPECT_NEAR (normalisedValue (state, "high_gain"), 0.7f, 1.0e-6f) << "two steps up from 0 dB";
+    EXPECT_NEAR (normalisedValue (state, "input"), 0.5f, 1.0e-6f) << "ctrl-click: back to 0 dB";
+
+    // What the engine makes of the stored state is what was played.
+    std::array<std::vector<float>, 2> predicted;
+    {
+        OfflineCore offline;
+        juce::MemoryBlock block;
+        block.fromBase64Encoding (state);
+        offline.processor->setStateInformation (block.getData(), (int) block.getSize());
+        predicted = offline.process (signal, recordLength);
+    }
+    const auto a = align (loop.recorded[0], predicted[0], signalLength);
+    EXPECT_EQ (a.lag % 512, 0);
+    EXPECT_LT (a.maxError, 1.0e-5f);
+    const auto decibels = [] (double ratio) { return 10.0 * std::log10 (ratio); };
+    const double flatHigh = highBandEnergy (flat[0], 0, signalLength);
+    const double recordedRise = decibels (highBandEnergy (loop.recorded[0], a.lag, signalLength) / flatHigh);
+    const double predictedRise = decibels (highBandEnergy (predicted[0], 0, signalLength) / flatHigh);
+    EXPECT_GT (recordedRise, 1.0) << "the highs rise";
+    EXPECT_NEAR (recordedRise, predictedRise, 0.01);
+    RecordProperty ("high_band_rise_db", juce::String (recordedRise, 3).toStdString());
+    RecordProperty ("predicted_rise_db", juce::String (predictedRise, 3).toStdString());
+}
+
+TEST (PanelApp, AMalformedPresetDatabaseIsReportedOnceAndLeftAsItWas)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    AppRun app;
+    const auto database = app.getUserFolder().getChildFile ("presets.db");
+    app.getUserFolder().createDirectory();
+    juce::MemoryBlock garbage (8192);
+    std::mt19937 random (3);
+    for (size_t i = 0; i < garbage.getSize(); ++i)
+        garbage[i] = (char) (random() & 0xff);
+    ASSERT_TRUE (database.replaceWithData (garbage.getData(), garbage.getSize()));
+
+    Session session (app, server);
+    ASSERT_EQ (session.windows.size(), 1);
+    EXPECT_EQ (findWindows ("Kest Arvel error", 10000).size(), 1);
+    juce::Thread::sleep (1500);
+    EXPECT_EQ (findWindows ("Kest Arvel error", 0).size(), 1) << "shown once";
+    EXPECT_TRUE (session.process->isRunning());
+    EXPECT_EQ (session.quit(), 0);
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (database.loadFileAsData (after));
+    EXPECT_EQ (after, garbage) << "the file is kept byte for byte for the user to send in";
+}
+
+TEST (PanelApp, AMissingFactoryDatabaseIsReported)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    AppRun app;
+    const auto share = app.root.getChildFile ("share");
+    const auto system = share.getChildFile ("Vantorel/Kest Arvel");
+    ASSERT_TRUE (stagedSystem.copyDirectoryTo (system));
+    ASSERT_TRUE (system.getChildFile ("factory-presets.db").deleteFile());
+
+    announceWindowManagerAtoms();
+    auto process = app.start (server, share);
+    ASSERT_EQ (findWindows ("Kest Arvel", 20000).size(), 1);
+    EXPECT_EQ (findWindows ("Kest Arvel error", 10000).size(), 1);
+    process->signal (SIGINT);
+    EXPECT_EQ (process->waitForExit (quitTimeoutMs), 0);
+}
