@@ -126,7 +126,8 @@ struct EditorOnScreen : PanelFixture
 {
     EditorOnScreen()
     {
-        editor.setTopLeftPosition (0, 0);
+        // Away from where the cases that move the X server's real pointer click, which share the server.
+        editor.setTopLeftPosition (1010, 470);
         editor.addToDesktop (0);
         editor.setVisible (true);
         pumpFor (50);

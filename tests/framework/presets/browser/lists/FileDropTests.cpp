@@ -220,3 +220,18 @@ TEST_F (FileDrop, TheImportRunsOnlyOnceTheDropHasReturnedAndNotAtAllWhenTheListI
     EXPECT_EQ (databaseDump (databaseFile()), afterFirst);
     EXPECT_TRUE (dialogs.shown.empty());
 }
+
+TEST_F (FileDrop, PresetFilesOnTheBankListOfADatabaseThatRefusesTheNewBankGoNowhere)
+{
+    // Without the new bank they would have gone into the bank that stands at the drop position.
+    user().close();
+    ASSERT_TRUE (user().open (false, true));
+    prepare (*browser);
+    const auto before = databaseDump (databaseFile());
+
+    drop (*browser->bankListBox, { presetFile ("p.vrp", "p", 1), presetFile ("q.vrp", "q", 2) },
+          inRow (*browser->bankListBox, 1));
+
+    EXPECT_EQ (databaseDump (databaseFile()), before);
+    EXPECT_TRUE (dialogs.asked.empty());
+}
