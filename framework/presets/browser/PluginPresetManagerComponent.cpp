@@ -8,6 +8,8 @@
 #include "framework/core/ui/GuiUtilities.h"
 #include "framework/core/utilities/SafeXmlReader.h"
 #include "framework/gui/widgets/PresetDirtyIndicator.h"
+#include "framework/presets/browser/BankListBox.h"
+#include "framework/presets/browser/PresetListBox.h"
 #include "framework/presets/exchange/ExchangeDocument.h"
 
 namespace vx
@@ -19,6 +21,14 @@ const juce::Identifier presetsSelectedInBanksKey ("presetsSelectedInBanks");
 
 constexpr const char* bankPattern = "*.vrb";
 constexpr const char* presetPattern = "*.vrp";
+
+PresetManager* resourcesDatabase (bool factory)
+{
+    auto* resources = PluginResources::getInstance();
+    if (resources == nullptr)
+        return nullptr;
+    return factory ? resources->getFactoryPresetManager() : resources->getUserPresetManager();
+}
 
 PreferencesSet* getPreferences()
 {
@@ -66,12 +76,17 @@ std::unique_ptr<juce::Button> createButton (const juce::String& name, const juce
 } // namespace
 
 PluginPresetManagerComponent::PluginPresetManagerComponent (const juce::String& name, PluginCore& c, int buttonFlags)
+    : PluginPresetManagerComponent (name, c, buttonFlags, resourcesDatabase (false), resourcesDatabase (true))
+{
+}
+
+PluginPresetManagerComponent::PluginPresetManagerComponent (const juce::String& name, PluginCore& c, int buttonFlags,
+                                                            PresetManager* userDatabase, PresetManager* factoryDatabase)
     : ComponentContainer (name, true, true)
     , core (c)
+    , userManager (userDatabase)
+    , factoryManager (factoryDatabase)
 {
-    auto* resources = PluginResources::getInstance();
-    userManager = resources != nullptr ? resources->getUserPresetManager() : nullptr;
-    factoryManager = resources != nullptr ? resources->getFactoryPresetManager() : nullptr;
     // Without resources the browser shows a database that was never opened: empty lists, every edit refused.
     if (userManager == nullptr || factoryManager == nullptr)
     {
@@ -111,7 +126,8 @@ PluginPresetManagerComponent::PluginPresetManagerComponent (const juce::String& 
     presetDirtyIndicator = dirty.get();
     addComponent (*dirty.release(), core.isDirty());
 
-    auto bankList = std::make_unique<juce::ListBox> ("bankListBox", bankListModel.get());
+    auto bankList = std::make_unique<BankListBox> (*this, *userManager);
+    bankList->setModel (bankListModel.get());
     bankListBox = bankList.get();
     addComponent (*bankList.release(), true);
 
@@ -124,7 +140,8 @@ PluginPresetManagerComponent::PluginPresetManagerComponent (const juce::String& 
     bankRemoveButton = remove.get();
     addComponent (*remove.release(), true);
 
-    auto presetList = std::make_unique<juce::ListBox> ("presetListBox", presetListModel.get());
+    auto presetList = std::make_unique<PresetListBox> (*this, *userManager, ! hasVariableSizeBanks());
+    presetList->setModel (presetListModel.get());
     presetListBox = presetList.get();
     addComponent (*presetList.release(), true);
 
@@ -301,8 +318,8 @@ void PluginPresetManagerComponent::refreshBankList()
     // is selected again by the caller.
     bankListBox->deselectAllRows();
     bankListBox->updateContent();
-    const int row = bankRows.indexOf (shownBank());
-    if (row >= 0 && shownBank() >= 0)
+    const int row = bankRows.indexOf (getShownBankIndex());
+    if (row >= 0 && getShownBankIndex() >= 0)
         bankListBox->selectRow (row);
     else
         bankListBox->deselectAllRows();
@@ -311,7 +328,7 @@ void PluginPresetManagerComponent::refreshBankList()
 
 void PluginPresetManagerComponent::refreshPresetList()
 {
-    const int b = shownBank();
+    const int b = getShownBankIndex();
     presetRows.clearQuick();
     const int numPresets = b >= 0 ? userManager->getNumPresets (b) : 0;
     for (int p = 0; p < numPresets; ++p)
@@ -435,7 +452,7 @@ void PluginPresetManagerComponent::selectImported (int bankIndex, bool selectSlo
 {
     const int bank = bankIndex < 0 ? userManager->getNumBanks() - 1 : bankIndex;
     selectBankRowShowing (bank);
-    if (! selectSlot || bank < 0 || shownBank() != bank)
+    if (! selectSlot || bank < 0 || getShownBankIndex() != bank)
         return;
 
     const int slot = presetIndex < 0 ? userManager->getNumPresets (bank) - 1 : presetIndex;
@@ -481,7 +498,7 @@ void PluginPresetManagerComponent::bankInserted (PresetManager&, int bankIndex)
         bankListBox->selectRow (row);
     else
         bankListBox->deselectAllRows();
-    if (bankIndex == shownBank())
+    if (bankIndex == getShownBankIndex())
         refreshPresetList();
 }
 
@@ -490,7 +507,7 @@ void PluginPresetManagerComponent::bankDeleted (PresetManager&, int bankIndex)
     rememberedPresets.remove (bankIndex);
     refreshBankList();
     bankListBox->repaint();
-    if (bankIndex == shownBank())
+    if (bankIndex == getShownBankIndex())
         refreshPresetList();
 }
 
@@ -500,7 +517,7 @@ void PluginPresetManagerComponent::bankRenamed (PresetManager&, int bankIndex)
 {
     if (const int row = bankRows.indexOf (bankIndex); row >= 0)
         bankListBox->repaintRow (row);
-    if (bankIndex == shownBank())
+    if (bankIndex == getShownBankIndex())
     {
         refreshBankList();
         presetListBox->repaint();
@@ -509,7 +526,7 @@ void PluginPresetManagerComponent::bankRenamed (PresetManager&, int bankIndex)
 
 void PluginPresetManagerComponent::bankMoved (PresetManager&, int fromIndex, int toIndex)
 {
-    const int shownBefore = shownBank();
+    const int shownBefore = getShownBankIndex();
     if (juce::isPositiveAndBelow (fromIndex, rememberedPresets.size()))
         rememberedPresets.move (fromIndex, juce::jmin (toIndex, rememberedPresets.size() - 1));
     refreshBankList();
@@ -520,7 +537,7 @@ void PluginPresetManagerComponent::bankMoved (PresetManager&, int fromIndex, int
 
 void PluginPresetManagerComponent::presetInserted (PresetManager&, int bankIndex, int presetIndex)
 {
-    if (bankIndex != shownBank())
+    if (bankIndex != getShownBankIndex())
         return;
     rememberedPresets.set (bankIndex, juce::jlimit (-1, userManager->getNumPresets (bankIndex) - 1, presetIndex));
     refreshPresetList();
@@ -528,7 +545,7 @@ void PluginPresetManagerComponent::presetInserted (PresetManager&, int bankIndex
 
 void PluginPresetManagerComponent::presetDeleted (PresetManager&, int bankIndex, int)
 {
-    if (bankIndex != shownBank())
+    if (bankIndex != getShownBankIndex())
         return;
     rememberedPresets.set (bankIndex,
                            juce::jlimit (-1, userManager->getNumPresets (bankIndex) - 1, rememberedPreset (bankIndex)));
@@ -537,7 +554,7 @@ void PluginPresetManagerComponent::presetDeleted (PresetManager&, int bankIndex,
 
 void PluginPresetManagerComponent::presetChanged (PresetManager&, int bankIndex, int presetIndex)
 {
-    if (bankIndex != shownBank())
+    if (bankIndex != getShownBankIndex())
         return;
     if (const int row = presetRows.indexOf (presetIndex); row >= 0)
         presetListBox->repaintRow (row);
@@ -545,7 +562,7 @@ void PluginPresetManagerComponent::presetChanged (PresetManager&, int bankIndex,
 
 void PluginPresetManagerComponent::presetMoved (PresetManager&, int bankIndex, int fromIndex, int toIndex)
 {
-    if (bankIndex != shownBank())
+    if (bankIndex != getShownBankIndex())
         return;
     if (rememberedPreset (bankIndex) == fromIndex)
     {
@@ -561,7 +578,7 @@ void PluginPresetManagerComponent::presetMoved (PresetManager&, int bankIndex, i
 
 void PluginPresetManagerComponent::buttonClicked (juce::Button* button)
 {
-    const int b = shownBank();
+    const int b = getShownBankIndex();
     const int p = presetAtRow (presetListBox->getSelectedRow (0));
     const bool slotChosen = b >= 0 && p >= 0 && isPresetEnabled (b, p);
 
@@ -618,7 +635,7 @@ void PluginPresetManagerComponent::paintListBoxItem (juce::ListBoxModel* proxy, 
         return;
     }
 
-    const int b = shownBank();
+    const int b = getShownBankIndex();
     const int p = presetAtRow (row);
     if (b >= 0 && p >= 0)
         paintPresetRow (g, b, p, width, height, selected, isPresetEnabled (b, p));
@@ -635,7 +652,7 @@ void PluginPresetManagerComponent::selectedRowsChanged (juce::ListBoxModel* prox
         return;
     }
 
-    const int b = shownBank();
+    const int b = getShownBankIndex();
     const int p = presetAtRow (lastRowSelected);
     if (b >= 0 && p >= 0 && juce::isPositiveAndBelow (b, rememberedPresets.size()))
     {
@@ -657,7 +674,7 @@ void PluginPresetManagerComponent::listBoxItemClickedAgain (juce::ListBoxModel* 
         return;
     }
 
-    const int b = shownBank();
+    const int b = getShownBankIndex();
     const int p = presetAtRow (row);
     if (b >= 0 && p >= 0 && isPresetEnabled (b, p) && ! userManager->isPresetEmpty (b, p))
         renamePresetAfterPrompt (b, p);
@@ -673,7 +690,7 @@ void PluginPresetManagerComponent::listBoxItemDoubleClicked (juce::ListBoxModel*
         return;
     }
 
-    const int b = shownBank();
+    const int b = getShownBankIndex();
     const int p = presetAtRow (row);
     if (b < 0 || p < 0)
         return;
@@ -699,7 +716,7 @@ void PluginPresetManagerComponent::deleteKeyPressed (juce::ListBoxModel* proxy, 
         return;
     }
 
-    const int b = shownBank();
+    const int b = getShownBankIndex();
     const int p = presetAtRow (lastRowSelected);
     if (b < 0 || p < 0)
         return;
@@ -721,7 +738,7 @@ void PluginPresetManagerComponent::returnKeyPressed (juce::ListBoxModel* proxy, 
         return;
     }
 
-    const int b = shownBank();
+    const int b = getShownBankIndex();
     const int p = presetAtRow (lastRowSelected);
     if (b < 0 || p < 0)
         return;
@@ -741,7 +758,7 @@ juce::var PluginPresetManagerComponent::getDragSourceDescription (juce::ListBoxM
         return enabled ? juce::var (row) : juce::var();
     }
 
-    const int b = shownBank();
+    const int b = getShownBankIndex();
     const int p = presetAtRow (row);
     return b >= 0 && p >= 0 && isPresetEnabled (b, p) ? juce::var (row) : juce::var();
 }
@@ -758,7 +775,7 @@ void PluginPresetManagerComponent::backgroundClicked (juce::ListBoxModel* proxy,
         return;
     }
 
-    const int b = shownBank();
+    const int b = getShownBankIndex();
     if (b < 0 || ! hasVariableSizeBanks())
         return;
     auto menu = createPresetBackgroundMenu();
@@ -779,7 +796,7 @@ void PluginPresetManagerComponent::listBoxItemClicked (juce::ListBoxModel* proxy
 
 void PluginPresetManagerComponent::handlePresetRowClick (int row, const juce::MouseEvent& e)
 {
-    const int b = shownBank();
+    const int b = getShownBankIndex();
     const int p = presetAtRow (row);
     if (b < 0 || p < 0)
         return;

@@ -12,8 +12,10 @@
 
 namespace vx
 {
+class BankListBox;
 class PluginCore;
 class PresetDirtyIndicator;
+class PresetListBox;
 
 /** The browser of the user preset database: a list of banks above a list of the selected bank's slots, the name of
     the preset the state came from, a dirty dot, buttons, popup menus on rows and empty areas, renaming by a slow
@@ -77,6 +79,16 @@ public:
     }
     /** The standard item height of the popup menus; -1 keeps the look-and-feel's. */
     void setPopupMenuItemHeight (int height) noexcept { popupMenuItemHeight = height; }
+
+    /** The component message boxes are associated with; null when unset. */
+    juce::Component* getDialogParentComponent() const noexcept { return dialogParentComponent; }
+
+    /** The bank index each row of the bank list shows. */
+    const juce::Array<int>& getBankRows() const noexcept { return bankRows; }
+    /** The slot each row of the preset list shows. */
+    const juce::Array<int>& getPresetRows() const noexcept { return presetRows; }
+    /** The bank whose slots the preset list shows; -1 for none. */
+    int getShownBankIndex() const noexcept { return presetListModel != nullptr ? presetListModel->bankIndex : -1; }
 
     /** Selects the bank and the slot of a preset id (decimal text); nothing for an unknown id. */
     void selectPresetWithId (const juce::String& presetId);
@@ -154,6 +166,10 @@ public:
     void resized() override;
 
 protected:
+    /** A browser of the given databases instead of the resources' (a closed one stands in for a null one). */
+    PluginPresetManagerComponent (const juce::String& name, PluginCore& core, int buttonFlags,
+                                  PresetManager* userDatabase, PresetManager* factoryDatabase);
+
     /** Ids of the items of the modal menus. */
     enum MenuItemIds
     {
@@ -194,11 +210,11 @@ protected:
     // The children are owned by the component tree, which deletes them with the component.
     juce::Label* loadedPresetLabel = nullptr;
     PresetDirtyIndicator* presetDirtyIndicator = nullptr;
-    juce::ListBox* bankListBox = nullptr;
+    BankListBox* bankListBox = nullptr;
     std::unique_ptr<ListBoxModelProxy> bankListModel;
     juce::Button* bankAddButton = nullptr;
     juce::Button* bankRemoveButton = nullptr;
-    juce::ListBox* presetListBox = nullptr;
+    PresetListBox* presetListBox = nullptr;
     std::unique_ptr<PresetListBoxModel> presetListModel;
     juce::Button* presetLoadButton = nullptr;
     juce::Button* presetSaveButton = nullptr;
@@ -217,7 +233,6 @@ protected:
 
 private:
     bool hasVariableSizeBanks() const;
-    int shownBank() const noexcept { return presetListModel->bankIndex; }
     int bankAtRow (int row) const { return bankRows[row]; }
     /** The slot of a preset row of the shown bank, -1 outside the rows. */
     int presetAtRow (int row) const { return juce::isPositiveAndBelow (row, presetRows.size()) ? presetRows[row] : -1; }

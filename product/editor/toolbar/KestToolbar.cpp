@@ -4,6 +4,7 @@
 #include "framework/core/ui/GuiUtilities.h"
 #include "product/editor/looks/KestColours.h"
 #include "product/editor/panel/KestEditor.h"
+#include "product/editor/toolbar/BanksAndPresetsPanel.h"
 #include "product/editor/toolbar/ToolbarIcons.h"
 #include "product/editor/toolbar/ToolbarLayout.h"
 
@@ -234,6 +235,33 @@ void KestToolbar::rebuildPresetIndex_()
     presetIndex = presetManager != nullptr ? buildPresetNameIndex (*presetManager) : PresetNameIndex {};
 }
 
-// The burger menu and the bank panel fill these in.
+// The burger menu fills this in.
 void KestToolbar::popupBurgerMenu_() {}
-void KestToolbar::showBanksAndPresetsPanel_() {}
+
+void KestToolbar::showBanksAndPresetsPanel_()
+{
+    if (banksAndPresetsPanel == nullptr)
+    {
+        editor->addChildComponent (panelOverlay);
+        banksAndPresetsPanel = std::make_unique<BanksAndPresetsPanel> (core);
+        auto& browser = banksAndPresetsPanel->getPresetManagerComponent();
+        browser.onPresetLoaded = browser.onPresetSaved = [this] (int, int) { panelOverlay.setVisible (false); };
+        panelOverlay.addAndMakeVisible (*banksAndPresetsPanel);
+
+        // The overlay swallows a press outside the panel: the panel goes at once, the overlay when it is released.
+        panelOverlay.setInterceptsMouseClicks (true, true);
+        panelOverlay.addMouseListener (&panelMouseListener, false);
+        panelMouseListener.onMouseDown = [this] (const juce::MouseEvent&) { banksAndPresetsPanel->setVisible (false); };
+        panelMouseListener.onMouseUp = [this] (const juce::MouseEvent&) { panelOverlay.setVisible (false); };
+    }
+
+    panelOverlay.setBounds (editor->getLocalBounds());
+    panelOverlay.setVisible (true);
+    panelOverlay.toFront (true);
+    banksAndPresetsPanel->setVisible (true);
+    banksAndPresetsPanel->setTopLeftPosition (
+        panelOverlay.getLocalPoint (presetsMenuButton.get(), presetsMenuButton->getLocalBounds().getBottomLeft()));
+    const auto* setup = core.getCurrentSetup();
+    banksAndPresetsPanel->getPresetManagerComponent().selectPresetWithId (setup != nullptr ? setup->getSourcePresetId()
+                                                                                           : juce::String());
+}

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class BanksAndPresetsPanel;
 class KestEditor;
 
 /** The strip across the top of the product editor: power switch, previous and next preset, the presets button with
@@ -94,7 +95,7 @@ private:
     vx::PresetManager* presetManager = nullptr;
     PresetNameIndex presetIndex;
 
-    std::unique_ptr<juce::Component> banksAndPresetsPanel;
+    std::unique_ptr<BanksAndPresetsPanel> banksAndPresetsPanel;
     juce::Component panelOverlay;
     strata::LambdaMouseListener panelMouseListener;
 

@@ -9,7 +9,9 @@
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/PreferenceIds.h"
 #include "framework/core/resources/PreferencesSet.h"
+#include "framework/presets/browser/BankListBox.h"
 #include "framework/presets/browser/PluginPresetManagerComponent.h"
+#include "framework/presets/browser/PresetListBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,6 +26,12 @@ struct TestBrowser : PluginPresetManagerComponent
 {
     explicit TestBrowser (PluginCore& owner, int buttonFlags = 0)
         : PluginPresetManagerComponent ("browser", owner, buttonFlags)
+    {
+    }
+
+    /** A browser of other databases than the resources', such as one with banks of a fixed size. */
+    TestBrowser (PluginCore& owner, PresetManager& userDatabase, PresetManager& factoryDatabase)
+        : PluginPresetManagerComponent ("browser", owner, 0, &userDatabase, &factoryDatabase)
     {
     }
 
