@@ -1,25 +1,13 @@
 #include "ManualFigures.h"
 
+#include "CairoColour.h"
+
 #include <cmath>
 
 namespace kest::manual
 {
 namespace
 {
-struct Rgb
-{
-    double r, g, b;
-};
-
-constexpr Rgb fromHex (unsigned hex)
-{
-    return { ((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0 };
-}
-
-void setColour (cairo_t* cr, Rgb c, double alpha = 1.0)
-{
-    cairo_set_source_rgba (cr, c.r, c.g, c.b, alpha);
-}
 
 // The program's palette.
 constexpr auto black = fromHex (0x000000);

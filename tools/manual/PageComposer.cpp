@@ -1,25 +1,13 @@
 #include "PageComposer.h"
 
+#include "CairoColour.h"
+
 #include <cairo-pdf.h>
 
 namespace kest::manual
 {
 namespace
 {
-struct Rgb
-{
-    double r, g, b;
-};
-
-constexpr Rgb fromHex (unsigned hex)
-{
-    return { ((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0 };
-}
-
-void setColour (cairo_t* cr, Rgb c)
-{
-    cairo_set_source_rgb (cr, c.r, c.g, c.b);
-}
 
 void fillDot (cairo_t* cr, double x, double y, double radius)
 {

@@ -1,3 +1,5 @@
+#include "OpenSansStandIns.h"
+
 #include "framework/core/resources/StuffRepository.h"
 #include "framework/gui/looks/SnowWhiteTheme.h"
 
@@ -57,17 +59,7 @@ const juce::Colour bevelTop = Theme::snowWhite.darker (0.02f), bevelBottom = The
 /** A theme whose typefaces are the archive's stand-ins, read from the system's copies of the same fonts. */
 struct ArchiveWithFonts
 {
-    ArchiveWithFonts()
-    {
-        const char* files[][2] = { { "Myriad Pro Regular", "OpenSans-Regular.ttf" },
-                                   { "Myriad Pro Semibold", "OpenSans-Semibold.ttf" },
-                                   { "Myriad Pro Bold", "OpenSans-Bold.ttf" } };
-        for (auto& [name, file] : files)
-        {
-            juce::FileInputStream stream (juce::File ("/usr/share/fonts/truetype/open-sans").getChildFile (file));
-            repository.loadItem ("/fonts/" + juce::String (name), "fonts/" + juce::String (name) + ".ttf", &stream);
-        }
-    }
+    ArchiveWithFonts() { vx::test::loadOpenSansStandIns (repository); }
     StuffRepository repository;
 };
 } // namespace

@@ -1,11 +1,13 @@
 #include "DesktopWindows.h"
 #include "LoopbackHttpServer.h"
 #include "MessageLoop.h"
+#include "OpenSansStandIns.h"
 #include "PreferencesFile.h"
 #include "ScopedEnvironment.h"
 #include "ScratchFolder.h"
 #include "ScriptedDialogPresenter.h"
 #include "SyntheticInput.h"
+#include "UpdateReplies.h"
 
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/StuffRepository.h"
@@ -57,14 +59,7 @@ private:
 
     bool fillStuffRepository (StuffRepository& repository) override
     {
-        const char* files[][2] = { { "Myriad Pro Regular", "OpenSans-Regular.ttf" },
-                                   { "Myriad Pro Semibold", "OpenSans-Semibold.ttf" },
-                                   { "Myriad Pro Bold", "OpenSans-Bold.ttf" } };
-        for (auto& [name, file] : files)
-        {
-            juce::FileInputStream stream (juce::File ("/usr/share/fonts/truetype/open-sans").getChildFile (file));
-            repository.loadItem ("/fonts/" + juce::String (name), "fonts/" + juce::String (name) + ".ttf", &stream);
-        }
+        loadOpenSansStandIns (repository);
         return true;
     }
 };
@@ -86,19 +81,6 @@ Child* child (const Notice& notice, const char* name)
 {
     auto* node = notice.findNode (name);
     return node != nullptr ? dynamic_cast<Child*> (node->component) : nullptr;
-}
-
-juce::String replyOffering (const juce::String& version, const juce::String& url, const juce::String& changelogUrl)
-{
-    auto* returnValue = new juce::DynamicObject();
-    returnValue->setProperty ("new", true);
-    returnValue->setProperty ("version", version);
-    returnValue->setProperty ("url", url);
-    returnValue->setProperty ("changelogUrl", changelogUrl);
-    auto* reply = new juce::DynamicObject();
-    reply->setProperty ("success", true);
-    reply->setProperty ("returnValue", juce::var (returnValue));
-    return juce::JSON::toString (juce::var (reply), true);
 }
 
 /** An "xdg-open" first on the PATH that writes each argument it gets as a line of a log file. */

@@ -1,5 +1,6 @@
 #include "LoopbackHttpServer.h"
 #include "ScopedEnvironment.h"
+#include "UpdateReplies.h"
 
 #include "framework/core/threads/LambdaThreadLauncher.h"
 #include "framework/gui/update/UpdateServiceSettings.h"
@@ -69,15 +70,7 @@ struct Service
 
 juce::String offer (const juce::String& url, const juce::String& changelogUrl, const juce::String& version = "1.3.0")
 {
-    auto* returnValue = new juce::DynamicObject();
-    returnValue->setProperty ("new", true);
-    returnValue->setProperty ("version", version);
-    returnValue->setProperty ("url", url);
-    returnValue->setProperty ("changelogUrl", changelogUrl);
-    auto* reply = new juce::DynamicObject();
-    reply->setProperty ("success", true);
-    reply->setProperty ("returnValue", juce::var (returnValue));
-    return juce::JSON::toString (juce::var (reply), true);
+    return replyOffering (version, url, changelogUrl);
 }
 
 } // namespace
