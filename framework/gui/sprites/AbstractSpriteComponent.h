@@ -40,8 +40,3 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AbstractSpriteComponent)
 };
 } // namespace vx
-
-namespace vx::box
-{
-using AbstractSpriteComponent = vx::AbstractSpriteComponent;
-} // namespace vx::box

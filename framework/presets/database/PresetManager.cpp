@@ -706,45 +706,14 @@ bool PresetManager::insertBank (int bankIndex, const juce::String& name, const j
 bool PresetManager::insertBankData (int bankIndex, const BankData& data, bool notify)
 {
     const juce::ScopedWriteLock sl (lock);
-    if (! canEdit())
+    if (! canEdit() || ! hasValidSlotIndices (data))
         return false;
-
-    const int slotLimit = hasFixedSize() ? juce::jmin (presetsPerBank, (int) maxPresetsPerBank) : maxPresetsPerBank;
-    for (const auto& entry : data.presets)
-        if (! isValidIndex (entry.first, slotLimit))
-            return false;
 
     const int numBanks = bankIds.size();
     if (bankIndex < 0 || bankIndex > numBanks)
         bankIndex = numBanks;
 
-    const bool committed = runTransaction (
-        [&]
-        {
-            if (! shiftBankIndices (true, bankIndex, true, -1, false))
-                return false;
-            const auto bankId = insertBankRow (bankIndex, data.name, data.createdWithVersionCode, data.allowCondition);
-            if (bankId <= 0)
-                return false;
-
-            int nextIndex = 0;
-            for (const auto& [index, preset] : data.presets)
-            {
-                for (; nextIndex < index; ++nextIndex)
-                    if (insertPresetRow (bankId, nextIndex, {}, 0, 0) <= 0)
-                        return false;
-
-                const auto contentId = insertContent (preset.content);
-                if (contentId <= 0 || insertPresetRow (bankId, index, preset.name, preset.flag, contentId) <= 0)
-                    return false;
-                nextIndex = index + 1;
-            }
-            for (; nextIndex < presetsPerBank; ++nextIndex)
-                if (insertPresetRow (bankId, nextIndex, {}, 0, 0) <= 0)
-                    return false;
-            return true;
-        },
-        true);
+    const bool committed = runTransaction ([&] { return insertBankDataRows (bankIndex, data); }, true);
 
     if (committed && notify)
     {
@@ -761,18 +730,7 @@ bool PresetManager::deleteBank (int bankIndex, bool notify)
         return false;
 
     const auto bankId = bankIds.getUnchecked (bankIndex);
-    const bool committed = runTransaction (
-        [&]
-        {
-            SqlStatement contents (database, "DELETE FROM presetcontents WHERE contentid IN "
-                                             "(SELECT contentid FROM presets WHERE bankid = ?1)");
-            contents.bind (1, bankId);
-            SqlStatement slots (database, "DELETE FROM presets WHERE bankid = ?1");
-            slots.bind (1, bankId);
-            return contents.execute() && slots.execute() && deleteBankRow (bankId) &&
-                   shiftBankIndices (false, bankIndex, false, -1, false);
-        },
-        true);
+    const bool committed = runTransaction ([&] { return deleteBankRows (bankId, bankIndex); }, true);
 
     if (committed && notify)
     {
@@ -780,6 +738,72 @@ bool PresetManager::deleteBank (int bankIndex, bool notify)
         listeners.call ([&] (Listener& l) { l.bankDeleted (*this, bankIndex); });
     }
     return committed;
+}
+
+bool PresetManager::replaceBankData (int bankIndex, const BankData& data, bool notify)
+{
+    const juce::ScopedWriteLock sl (lock);
+    if (! canEdit() || findBank (bankIndex) == nullptr || ! hasValidSlotIndices (data))
+        return false;
+
+    const auto bankId = bankIds.getUnchecked (bankIndex);
+    const bool committed = runTransaction (
+        [&] { return deleteBankRows (bankId, bankIndex) && insertBankDataRows (bankIndex, data); }, true);
+
+    if (committed && notify)
+    {
+        broadcast (pmBankDeleted, { bankIndex });
+        listeners.call ([&] (Listener& l) { l.bankDeleted (*this, bankIndex); });
+        broadcast (pmBankInserted, { bankIndex });
+        listeners.call ([&] (Listener& l) { l.bankInserted (*this, bankIndex); });
+    }
+    return committed;
+}
+
+bool PresetManager::hasValidSlotIndices (const BankData& data) const
+{
+    const int slotLimit = hasFixedSize() ? juce::jmin (presetsPerBank, (int) maxPresetsPerBank) : maxPresetsPerBank;
+    for (const auto& entry : data.presets)
+        if (! isValidIndex (entry.first, slotLimit))
+            return false;
+    return true;
+}
+
+bool PresetManager::insertBankDataRows (int bankIndex, const BankData& data)
+{
+    if (! shiftBankIndices (true, bankIndex, true, -1, false))
+        return false;
+    const auto bankId = insertBankRow (bankIndex, data.name, data.createdWithVersionCode, data.allowCondition);
+    if (bankId <= 0)
+        return false;
+
+    int nextIndex = 0;
+    for (const auto& [index, preset] : data.presets)
+    {
+        for (; nextIndex < index; ++nextIndex)
+            if (insertPresetRow (bankId, nextIndex, {}, 0, 0) <= 0)
+                return false;
+
+        const auto contentId = insertContent (preset.content);
+        if (contentId <= 0 || insertPresetRow (bankId, index, preset.name, preset.flag, contentId) <= 0)
+            return false;
+        nextIndex = index + 1;
+    }
+    for (; nextIndex < presetsPerBank; ++nextIndex)
+        if (insertPresetRow (bankId, nextIndex, {}, 0, 0) <= 0)
+            return false;
+    return true;
+}
+
+bool PresetManager::deleteBankRows (juce::int64 bankId, int bankIndex)
+{
+    SqlStatement contents (database, "DELETE FROM presetcontents WHERE contentid IN "
+                                     "(SELECT contentid FROM presets WHERE bankid = ?1)");
+    contents.bind (1, bankId);
+    SqlStatement slots (database, "DELETE FROM presets WHERE bankid = ?1");
+    slots.bind (1, bankId);
+    return contents.execute() && slots.execute() && deleteBankRow (bankId) &&
+           shiftBankIndices (false, bankIndex, false, -1, false);
 }
 
 bool PresetManager::renameBank (int bankIndex, const juce::String& name, bool notify)

@@ -134,6 +134,8 @@ public:
     void removeListener (Listener* listener);
 
     void setFormatConverter (std::unique_ptr<FormatConverter> converter);
+    /** The installed converter, or null; owned by the manager. */
+    FormatConverter* getFormatConverter() const noexcept { return formatConverter.get(); }
     void setContentConverter (const juce::String& foreignProductName, std::unique_ptr<ContentConverter> converter);
     /** Installs the evaluator and re-evaluates the banks of an open database. */
     void setAllowConditionEvaluator (std::unique_ptr<AllowConditionEvaluator> evaluator);
@@ -192,6 +194,10 @@ public:
     /** A new bank holding the data's presets at their slot indices, the gaps filled with empty presets. Refused when
         a slot index is negative, reaches maxPresetsPerBank or, in fixed-size banks, presetsPerBank. */
     bool insertBankData (int bankIndex, const BankData& data, bool notify);
+    /** Deletes the bank at bankIndex and puts a bank holding the data in its place, both in one transaction, so a
+        failure leaves the old bank as it was. Tells bankDeleted, then bankInserted, of that index. Refused as
+        insertBankData refuses, and when there is no bank at bankIndex. */
+    bool replaceBankData (int bankIndex, const BankData& data, bool notify);
 
     // Exchange documents: "preset" and "bank" elements as preset files, bank files and clipboard text carry them.
     // Readers take the document's element and, where given, report why a document was refused in reason.
@@ -260,6 +266,11 @@ private:
     bool updateAllowedBanks (bool notify);
     bool writeUserVersion (int versionCode);
     bool hasColumn (const char* selectStatement) const;
+
+    bool hasValidSlotIndices (const BankData& data) const;
+    /** The statements of insertBankData and deleteBank, to run inside a transaction. */
+    bool insertBankDataRows (int bankIndex, const BankData& data);
+    bool deleteBankRows (juce::int64 bankId, int bankIndex);
 
     bool canEdit() const noexcept { return database != nullptr && writable; }
     bool hasFixedSize() const noexcept { return presetsPerBank >= 1; }

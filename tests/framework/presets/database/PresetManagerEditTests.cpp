@@ -343,6 +343,11 @@ TEST (PresetManagerEdits, AFailingStatementRollsTheWholeEditBack)
           [&] {
               return m.insertBankData (0, { "B", "", 66053, "Kest Arvel", { { 0, makePreset ("x", 1) } } }, true);
           } },
+        // The old bank's rows are gone before the new ones are refused: the rollback must bring them back.
+        { "replace bank data",
+          [&] {
+              return m.replaceBankData (0, { "B", "", 66053, "Kest Arvel", { { 0, makePreset ("x", 1) } } }, true);
+          } },
     };
     for (const auto& [what, edit] : failing)
     {
@@ -359,6 +364,35 @@ TEST (PresetManagerEdits, AFailingStatementRollsTheWholeEditBack)
     RawDatabase (db.file()).exec ("DROP TRIGGER forced");
     EXPECT_TRUE (m.insertEmptyPreset (0, 1, true));
     EXPECT_EQ (recorder.takeCalls(), juce::StringArray ({ "presetInserted 0 1" }));
+}
+
+TEST (PresetManagerEdits, ReplacingABankKeepsItsPlaceAndTellsOfADeletionThenAnInsertion)
+{
+    WritableDatabase db;
+    auto& m = db.manager;
+    for (const auto* name : { "A", "B", "C" })
+        ASSERT_TRUE (m.insertBank (-1, name, "", false));
+    ASSERT_TRUE (m.storePreset (true, 1, -1, makePreset ("old", 3), false));
+    Recorder recorder (m);
+
+    PresetManager::BankData data { "New B", "", 66053, "Kest Arvel", {} };
+    data.presets[0] = makePreset ("n0", 4);
+    data.presets[2] = makePreset ("n2", 5, 1);
+    EXPECT_TRUE (m.replaceBankData (1, data, true));
+
+    EXPECT_EQ (bankNames (m), juce::StringArray ({ "A", "New B", "C" }));
+    EXPECT_EQ (presetNames (m, 1), juce::StringArray ({ "n0", "", "n2" }));
+    EXPECT_EQ (m.getPresetFlag (1, 2), 1);
+    EXPECT_EQ (RawDatabase (db.file()).scalar ("SELECT COUNT(*) FROM presetcontents"), 2);
+    EXPECT_TRUE (databaseIsConsistent (db.file(), 0, &m));
+    EXPECT_EQ (recorder.takeCalls(), juce::StringArray ({ "bankDeleted 1", "bankInserted 1" }));
+    EXPECT_EQ (recorder.takeMessages(), juce::StringArray ({ "pm_bd;1", "pm_bi;1" }));
+
+    EXPECT_FALSE (m.replaceBankData (3, data, true));
+    data.presets[-1] = makePreset ("bad", 6);
+    EXPECT_FALSE (m.replaceBankData (1, data, true));
+    EXPECT_EQ (presetNames (m, 1), juce::StringArray ({ "n0", "", "n2" }));
+    EXPECT_TRUE (recorder.takeCalls().isEmpty());
 }
 
 TEST (PresetManagerEdits, AFailedCommitIsReportedAndLeavesNoOpenTransaction)

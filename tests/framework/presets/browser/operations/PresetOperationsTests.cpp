@@ -1,0 +1,275 @@
+#include "BrowserTestSupport.h"
+
+#include "framework/core/utilities/SafeXmlReader.h"
+
+using namespace vx;
+using namespace vx::test;
+using presettest::databaseDump;
+using presettest::presetNames;
+using presettest::RawDatabase;
+
+namespace
+{
+struct PresetOperations : BrowserFixture, ::testing::Test
+{
+    PresetOperations()
+    {
+        layOut ({ { "A", { "a0", "a1", "" } }, { "B", { "b0" } } });
+        exchange.createDirectory();
+        (void) preferences().setValue (PreferenceIds::lastDialogDirectory, exchange.getFullPathName(), 0, false);
+        open();
+        browser->onPresetLoaded = [this] (int b, int p) { events.add ("loaded " + TestBrowser::slotName (b, p)); };
+        browser->onPresetSaved = [this] (int b, int p) { events.add ("saved " + TestBrowser::slotName (b, p)); };
+    }
+
+    juce::String sourceName() const { return core.getCurrentSetup()->getSourcePresetName(); }
+
+    juce::MemoryBlock content (int b, int p) const
+    {
+        juce::MemoryBlock block;
+        EXPECT_TRUE (user().getPresetContent (b, p, block));
+        return block;
+    }
+
+    juce::MemoryBlock currentState()
+    {
+        juce::MemoryBlock block;
+        core.getStateData ((int) PluginCore::StateMode::preset, block);
+        return block;
+    }
+
+    juce::File exchange = folders.root.getChildFile ("exchange");
+    juce::StringArray events;
+};
+} // namespace
+
+TEST_F (PresetOperations, LoadingAFilledSlotRestoresItsStateAndTellsTheOwner)
+{
+    browser->loadPresetAt (0, 1);
+    EXPECT_NEAR (input(), 0.02f, 1.0e-5f);
+    EXPECT_EQ (sourceName(), "a1");
+    EXPECT_FALSE (core.isDirty());
+
+    browser->loadPresetAt (0, 2);
+    EXPECT_EQ (sourceName(), "a1") << "an empty slot is passed over";
+    browser->setLoadsEmptyPresets (true);
+    browser->loadPresetAt (0, 2);
+    EXPECT_FLOAT_EQ (input(), core.getCurrentSetup()->getParameter ({ 0, "input" })->getDefaultNormalisedValue());
+    EXPECT_EQ (events, juce::StringArray ({ "loaded 0/1", "loaded 0/2" }));
+    EXPECT_TRUE (dialogs.asked.empty());
+}
+
+TEST_F (PresetOperations, UnsavedChangesAreOnlyDiscardedAfterTheQuestionWhileThePreferenceAsksForIt)
+{
+    struct Case
+    {
+        bool confirmPreference;
+        std::deque<bool> answers;
+        bool loaded;
+    };
+    for (const auto& c :
+         std::vector<Case> { { true, { false }, false }, { true, { true }, true }, { false, {}, true } })
+    {
+        SCOPED_TRACE (juce::String ((int) c.confirmPreference) + " " + juce::String ((int) c.loaded));
+        (void) preferences().setValue (PreferenceIds::confirmLosingChanges, c.confirmPreference, 0, false);
+        core.setParameterNormalisedValue ({ 0, "input" }, 0.9f, false, nullptr);
+        ASSERT_TRUE (core.isDirty());
+        dialogs.asked.clear();
+        dialogs.answers = c.answers;
+        events.clear();
+
+        browser->loadPresetAt (1, 0);
+        EXPECT_EQ (input() != 0.9f, c.loaded);
+        EXPECT_EQ (events.size(), c.loaded ? 1 : 0);
+        EXPECT_EQ (titlesAsked (dialogs),
+                   c.confirmPreference ? juce::StringArray ({ "Unsaved changes" }) : juce::StringArray());
+    }
+}
+
+TEST_F (PresetOperations, ASlotThatCannotBeLoadedIsReportedAndTheStateStays)
+{
+    const auto contentId = RawDatabase (databaseFile()).scalar ("SELECT contentid FROM presets WHERE name = 'b0'");
+    RawDatabase (databaseFile())
+        .exec ("UPDATE presetcontents SET content = x'0102' WHERE contentid = " + juce::String (contentId));
+    browser->loadPresetAt (0, 0);
+    const auto before = input();
+
+    browser->loadPresetAt (1, 0);
+    ASSERT_EQ (dialogs.shown.size(), 1u);
+    EXPECT_EQ (dialogs.shown[0].title, "Warning");
+    EXPECT_TRUE (dialogs.shown[0].message.isNotEmpty());
+    EXPECT_EQ (input(), before);
+    EXPECT_EQ (events, juce::StringArray ({ "loaded 0/0", "loaded 1/0" })) << "the owner hears of the attempt too";
+}
+
+TEST_F (PresetOperations, SavingIntoAnEmptySlotAsksForANameAndIntoAnotherFilledSlotForLeave)
+{
+    // No source name: the prompt proposes the slot's number.
+    core.setSource ({}, {}, {}, false);
+    dialogs.texts = { juce::String (" Mine ") };
+    browser->savePresetInto (0, 2);
+    ASSERT_EQ (dialogs.prompted.size(), 1u);
+    EXPECT_EQ (dialogs.prompted[0].title, "New preset");
+    EXPECT_EQ (dialogs.prompted[0].message, "Enter a name for the new preset");
+    EXPECT_EQ (dialogs.prompted[0].text, "New preset 3");
+    EXPECT_EQ (presetNames (user(), 0), juce::StringArray ({ "a0", "a1", "Mine" }));
+    EXPECT_EQ (content (0, 2), currentState());
+    EXPECT_EQ (sourceName(), "Mine");
+
+    // Re-saving the slot the state came from asks nothing; another filled slot asks, and keeps its name.
+    browser->savePresetInto (0, 2);
+    EXPECT_TRUE (dialogs.asked.empty());
+    const auto before = databaseDump (databaseFile());
+    dialogs.answers = { false, true };
+    browser->savePresetInto (0, 0);
+    EXPECT_EQ (databaseDump (databaseFile()), before);
+    browser->savePresetInto (0, 0);
+    EXPECT_EQ (titlesAsked (dialogs), juce::StringArray ({ "Overwriting preset", "Overwriting preset" }));
+    EXPECT_EQ (dialogs.asked[0].message,
+               "You are overwriting this preset, its previous content will be lost. Continue?");
+    EXPECT_EQ (presetNames (user(), 0), juce::StringArray ({ "a0", "a1", "Mine" }));
+    EXPECT_EQ (content (0, 0), currentState());
+
+    (void) preferences().setValue (PreferenceIds::confirmOverwritingPreset, false, 0, false);
+    browser->savePresetInto (1, 0);
+    EXPECT_EQ (dialogs.asked.size(), 2u) << "the preference turns the question off";
+    EXPECT_EQ (events, juce::StringArray ({ "saved 0/2", "saved 0/2", "saved 0/0", "saved 1/0" }));
+
+    // A cancelled prompt saves nothing; a source name is proposed as it is.
+    ASSERT_TRUE (user().insertEmptyPreset (1, -1, true));
+    dialogs.texts = { std::nullopt };
+    browser->savePresetInto (1, 1);
+    EXPECT_TRUE (user().isPresetEmpty (1, 1));
+    EXPECT_EQ (dialogs.prompted.back().text, "b0");
+    EXPECT_TRUE (consistent());
+}
+
+TEST_F (PresetOperations, AddingAPresetStoresTheStateInANewSlot)
+{
+    core.setSource ({}, {}, {}, false);
+    browser->bankListBox->selectRow (1);
+    dialogs.texts = { juce::String ("End") };
+    browser->presetAddButton->triggerClick();
+    pumpFor (10);
+    EXPECT_EQ (presetNames (user(), 1), juce::StringArray ({ "b0", "End" }));
+    EXPECT_EQ (dialogs.prompted[0].text, "New preset 2");
+
+    dialogs.texts = { juce::String ("Front") };
+    browser->addPreset (1, 0);
+    EXPECT_EQ (presetNames (user(), 1), juce::StringArray ({ "Front", "b0", "End" }));
+    EXPECT_EQ (content (1, 0), currentState());
+    EXPECT_EQ (browser->selectedPresetRow(), 0);
+    EXPECT_EQ (events, juce::StringArray ({ "saved 1/1", "saved 1/0" }));
+
+    dialogs.texts = { std::nullopt };
+    browser->addPreset (1, 0);
+    EXPECT_EQ (user().getNumPresets (1), 3);
+    EXPECT_TRUE (consistent());
+}
+
+TEST_F (PresetOperations, RenamingClearingAndDeletingASlot)
+{
+    dialogs.texts = { juce::String ("   "), std::nullopt };
+    browser->renamePresetAfterPrompt (0, 1);
+    EXPECT_EQ (dialogs.prompted[0].title, "Rename preset");
+    EXPECT_EQ (dialogs.prompted[0].message, "Enter a new name for the preset");
+    EXPECT_EQ (dialogs.prompted[0].text, "a1");
+    EXPECT_EQ (user().getPresetName (0, 1), "") << "an empty name is accepted";
+    browser->renamePresetAfterPrompt (0, 0);
+    EXPECT_EQ (user().getPresetName (0, 0), "a0");
+
+    dialogs.answers = { false, true, false, true };
+    browser->clearPreset (0, 0, true);
+    EXPECT_FALSE (user().isPresetEmpty (0, 0));
+    browser->clearPreset (0, 0, true);
+    EXPECT_TRUE (user().isPresetEmpty (0, 0));
+    EXPECT_EQ (user().getNumPresets (0), 3) << "a cleared slot stays";
+
+    browser->deletePreset (0, 1, true);
+    EXPECT_EQ (user().getNumPresets (0), 3);
+    browser->deletePreset (0, 1, true);
+    EXPECT_EQ (user().getNumPresets (0), 2);
+    EXPECT_EQ (titlesAsked (dialogs),
+               juce::StringArray ({ "Clear preset", "Clear preset", "Delete preset", "Delete preset" }));
+    EXPECT_EQ (dialogs.asked[0].message, "Do you really want to clear this preset? This operation cannot be undone");
+    EXPECT_EQ (dialogs.asked[2].message, "Do you really want to delete this preset? This operation cannot be undone");
+    EXPECT_TRUE (consistent());
+}
+
+TEST_F (PresetOperations, CopyCutAndPasteMoveAPresetThroughTheClipboard)
+{
+    dialogs.clipboard = "something";
+    browser->copyPreset (false, 0, 2);
+    EXPECT_EQ (dialogs.clipboard, "") << "an empty slot copies an empty text";
+
+    const auto a1 = content (0, 1);
+    browser->copyPreset (true, 0, 1);
+    auto document = SafeXmlReader::parse (dialogs.clipboard);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getTagName(), "preset");
+    EXPECT_EQ (document->getStringAttribute ("name"), "a1");
+    EXPECT_EQ (presetNames (user(), 0), juce::StringArray ({ "a0", "" })) << "a cut slot of a variable bank goes";
+
+    // Banks of variable size paste by inserting before the slot, without a question.
+    browser->pastePreset (1, 0);
+    EXPECT_EQ (presetNames (user(), 1), juce::StringArray ({ "a1", "b0" }));
+    EXPECT_EQ (content (1, 0), a1);
+    browser->pastePreset (1, -1);
+    EXPECT_EQ (presetNames (user(), 1), juce::StringArray ({ "a1", "b0", "a1" }));
+    EXPECT_TRUE (dialogs.asked.empty());
+
+    const auto before = databaseDump (databaseFile());
+    for (const auto& text : { juce::String ("<preset"), juce::String() })
+    {
+        dialogs.clipboard = text;
+        browser->pastePreset (1, 0);
+    }
+    EXPECT_EQ (messagesShown (dialogs),
+               juce::StringArray ({ "Invalid preset: The clipboard content is not a valid preset for this product",
+                                    "Invalid preset: The clipboard content is not a valid preset for this product" }));
+    EXPECT_EQ (databaseDump (databaseFile()), before);
+    EXPECT_TRUE (consistent());
+}
+
+TEST_F (PresetOperations, PresetFilesGoOutAndComeBackIntoTheChosenSlot)
+{
+    dialogs.files.push_back ({ exchange.getChildFile ("lead") });
+    browser->exportPreset (0, 1, true);
+    pumpFor (30);
+    ASSERT_EQ (dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ (dialogs.fileRequests[0].initialFileOrDirectory, exchange.getChildFile ("a1.vrp"));
+    EXPECT_EQ (dialogs.fileRequests[0].filePatterns, "*.vrp");
+    auto written = SafeXmlReader::parseFile (exchange.getChildFile ("lead.vrp"));
+    ASSERT_NE (written, nullptr);
+    EXPECT_FALSE (written->hasAttribute ("content"));
+    EXPECT_EQ (written->getChildElement (0)->getTagName(), "setup") << "inline XML";
+
+    browser->exportPreset (0, 2, false);
+    pumpFor (30);
+    EXPECT_EQ (dialogs.fileRequests.size(), 1u) << "an empty slot is not exported";
+
+    dialogs.files.push_back ({ exchange.getChildFile ("lead") });
+    browser->importPresetFromFile (1, 0);
+    pumpFor (30);
+    EXPECT_EQ (dialogs.fileRequests.back().title, "Choose file");
+    EXPECT_EQ (dialogs.fileRequests.back().filePatterns, "*.vrp");
+    EXPECT_EQ (presetNames (user(), 1), juce::StringArray ({ "a1", "b0" }));
+    EXPECT_EQ (browser->shownBank(), 1);
+    EXPECT_EQ (browser->selectedPresetRow(), 0);
+
+    browser->loadPresetAt (1, 0);
+    EXPECT_NEAR (input(), 0.02f, 1.0e-5f) << "the inline state came back whole";
+
+    const auto broken = exchange.getChildFile ("broken.vrp");
+    ASSERT_TRUE (broken.replaceWithText ("<preset name=\"x\" flag=\"0\" product_name=\"Another\"/>"));
+    const auto before = databaseDump (databaseFile());
+    dialogs.files.push_back ({ broken });
+    browser->importPresetFromFile (0, -1);
+    pumpFor (30);
+    EXPECT_EQ (messagesShown (dialogs),
+               juce::StringArray ({ "Invalid preset: The file does not contain a valid preset for this product" }));
+    EXPECT_EQ (databaseDump (databaseFile()), before);
+    EXPECT_EQ (browser->shownBank(), 0);
+    EXPECT_EQ (browser->selectedPresetRow(), 2) << "the bank's last slot";
+    EXPECT_TRUE (consistent());
+}
