@@ -234,10 +234,9 @@ void KestToolbar::rebuildPresetIndex_()
     presetIndex = presetManager != nullptr ? buildPresetNameIndex (*presetManager) : PresetNameIndex {};
 }
 
-// The preset actions, the burger menu and the bank panel fill these in.
+// The preset actions and the bank panel fill these in; the burger menu has a file of its own.
 void KestToolbar::popupPresetsMenu_() {}
 void KestToolbar::savePresetAs_() {}
 void KestToolbar::savePreset_() {}
 void KestToolbar::performPresetLoadOfAdjacent_ (bool) {}
-void KestToolbar::popupBurgerMenu_() {}
 void KestToolbar::showBanksAndPresetsPanel_() {}
