@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 /** A small timing harness shared by the benchmarks: untimed warm-up runs, then the median of repeated timed runs;
@@ -69,23 +68,6 @@ inline double residentMegabytes()
         if (line.rfind ("VmRSS:", 0) == 0)
             return std::strtod (line.c_str() + 6, nullptr) / 1024.0;
     return 0.0;
-}
-
-/** A benchmark that needs a display calls this first: without one it runs itself again under a private X server and
-    does not come back, unless that fails (then false). With a display it returns true at once. */
-inline bool ensureDisplay (int argc, char** argv)
-{
-    if (std::getenv ("DISPLAY") != nullptr)
-        return true;
-
-    std::vector<char*> args { const_cast<char*> ("xvfb-run"), const_cast<char*> ("-a"), const_cast<char*> ("-s"),
-                              const_cast<char*> ("-screen 0 1920x1080x24 -nolisten tcp") };
-    for (int i = 0; i < argc; ++i)
-        args.push_back (argv[i]);
-    args.push_back (nullptr);
-    execvp ("xvfb-run", args.data());
-    std::perror ("xvfb-run");
-    return false;
 }
 
 /** value as a multiple of a reference measured in the same run. */

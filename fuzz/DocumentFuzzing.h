@@ -6,14 +6,18 @@
 #include "framework/presets/database/PresetManager.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace fuzzing
 {
-inline void check (bool condition)
+inline void check (bool condition, int line = __builtin_LINE())
 {
     if (! condition)
+    {
+        std::fprintf (stderr, "failed check at line %d\n", line);
         std::abort();
+    }
 }
 
 /** The document element of the bytes as a file or the clipboard would give them; null when the reader refuses. */

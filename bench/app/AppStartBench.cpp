@@ -2,62 +2,26 @@
 // with the dummy backend. The bench's own JACK client plays noise and connects to the program's inputs the moment
 // they appear; the first non-silent sample on the program's outputs ends the measurement.
 
-#include "BenchSupport.h"
+#include "AppBenchSupport.h"
 
 #include <jack/jack.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-pid_t spawn (std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back (a.data());
-    argv.push_back (nullptr);
-    pid_t pid = -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy (&actions);
-    return pid;
-}
-
-bool waitFor (pid_t pid, int timeoutMs)
-{
-    for (int i = 0; i < timeoutMs / 10; ++i)
-    {
-        int status = 0;
-        if (waitpid (pid, &status, WNOHANG) == pid)
-            return true;
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    }
-    kill (pid, SIGKILL);
-    waitpid (pid, nullptr, 0);
-    return false;
-}
+using bench::app::spawn;
+using bench::app::waitFor;
 
 struct Probe
 {
@@ -180,17 +144,12 @@ double median (std::vector<double> v)
 
 int main (int argc, char** argv)
 {
-    // The program needs a display.
-    if (! bench::ensureDisplay (argc, argv))
-        return 1;
+    if (std::getenv ("DISPLAY") == nullptr)
+        return bench::app::reexecUnderXvfb (argc, argv); // the program needs a display
 
-    const std::string server = "kest-bench-" + std::to_string (getpid());
-    setenv ("JACK_DEFAULT_SERVER", server.c_str(), 1);
-    setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    setenv ("JACK_NO_START_SERVER", "1", 1);
+    const auto server = bench::app::usePrivateJackServerName ("kest-bench-");
     unsetenv ("KEST_SYSTEM_ROOT");
-    const pid_t jackd = spawn ({ "jackd", "--no-realtime", "-n", server, "-d", "dummy", "-r", "44100", "-p", "512" });
-    std::this_thread::sleep_for (std::chrono::milliseconds (1500));
+    bench::app::DummyJackServer jack (server);
 
     const auto root = std::filesystem::temp_directory_path() / ("kest-bench-app-" + std::to_string (getpid()));
     const int runs =
@@ -204,9 +163,6 @@ int main (int argc, char** argv)
         again.push_back (measureStart (folder)); // the files of the first start in place
     }
     std::filesystem::remove_all (root);
-
-    kill (jackd, SIGTERM);
-    waitFor (jackd, 5000);
 
     std::printf ("app_first_start_to_first_block %.1f ms\n", median (first));
     std::printf ("app_start_to_first_block %.1f ms\n", median (again));

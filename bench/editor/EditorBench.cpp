@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 #include "WindowManagerAtoms.h"
+#include "app/AppBenchSupport.h"
 
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/PreferencesSet.h"
@@ -61,8 +62,8 @@ struct PaintRecorder : vx::PaintableWithDelegate::Delegate
 
 int main (int argc, char** argv)
 {
-    if (! bench::ensureDisplay (argc, argv))
-        return 1;
+    if (std::getenv ("DISPLAY") == nullptr)
+        return bench::app::reexecUnderXvfb (argc, argv); // a window needs a display
 
     juce::ScopedJuceInitialiser_GUI juce;
     const auto data = juce::File::createTempFile ("kest-editor-bench");
@@ -109,7 +110,13 @@ int main (int argc, char** argv)
         while (recorder.painted.isEmpty() && juce::Time::getMillisecondCounter() < shown)
             pump (5);
         failures += recorder.painted.getBounds() == background->getLocalBounds() ? 0 : 1;
-        pump (200);
+        // Late exposures of the new window paint it all again: wait until 300 ms pass without a paint.
+        for (int quiet = 0; quiet < 300;)
+        {
+            recorder.painted.clear();
+            pump (50);
+            quiet = recorder.painted.isEmpty() ? quiet + 50 : 0;
+        }
         auto* knob = editor->findKnob ("input");
         juce::RectangleList<int> repainted;
         for (int step = 0; step < 5; ++step)

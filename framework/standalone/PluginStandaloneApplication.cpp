@@ -9,6 +9,13 @@ PluginStandaloneApplication::~PluginStandaloneApplication()
 
 void PluginStandaloneApplication::initialise (const juce::String&)
 {
+    instanceLock = std::make_unique<UserFolderInstanceLock> (PluginStandaloneWindow::getDefaultUserFolder());
+    if (instanceLock->isHeldElsewhere())
+    {
+        quit();
+        return;
+    }
+
     window = std::make_unique<PluginStandaloneWindow> ("Kest Arvel", juce::Colour (0xffadd8e6));
     window->setVisible (true);
 }

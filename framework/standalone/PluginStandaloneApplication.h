@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/standalone/PluginStandaloneWindow.h"
+#include "framework/standalone/UserFolderInstanceLock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,7 +9,8 @@
 
 namespace vx
 {
-/** The standalone program: one instance at a time, one window that hosts the processor. Message thread only. */
+/** The standalone program: one instance per user data folder, one window that hosts the processor. Message thread
+    only. */
 class PluginStandaloneApplication : public juce::JUCEApplication
 {
 public:
@@ -17,8 +19,11 @@ public:
 
     const juce::String getApplicationName() override { return "Kest Arvel"; }
     const juce::String getApplicationVersion() override { return "1.2.5"; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    /** The toolkit's own rule would hold one instance per machine; the program keeps one per user data folder
+        itself (initialise), so other users and other data roots run beside it. */
+    bool moreThanOneInstanceAllowed() override { return true; }
 
+    /** Quits at once, before anything is built or written, when another instance has the user data folder. */
     void initialise (const juce::String& commandLine) override;
     void shutdown() override {}
     void anotherInstanceStarted (const juce::String&) override {}
@@ -26,6 +31,8 @@ public:
     PluginStandaloneWindow* getWindow() const noexcept { return window.get(); }
 
 private:
+    // Declared first, so the lock is released only after the window has written its files.
+    std::unique_ptr<UserFolderInstanceLock> instanceLock;
     std::unique_ptr<PluginStandaloneWindow> window;
 };
 } // namespace vx

@@ -48,14 +48,17 @@ bool decodeStoredState (const juce::String& text, juce::MemoryBlock& block)
 }
 } // namespace
 
+juce::File PluginStandaloneWindow::getDefaultUserFolder()
+{
+    const PluginResources::Settings defaults;
+    return defaults.dataRoot.getChildFile (defaults.makerName).getChildFile (defaults.productName);
+}
+
 juce::File PluginStandaloneWindow::getSettingsFile()
 {
     if (auto* resources = PluginResources::getInstance())
         return resources->getUserFolder().getChildFile ("standalone.xml");
-    const PluginResources::Settings defaults;
-    return defaults.dataRoot.getChildFile (defaults.makerName)
-        .getChildFile (defaults.productName)
-        .getChildFile ("standalone.xml");
+    return getDefaultUserFolder().getChildFile ("standalone.xml");
 }
 
 juce::Rectangle<int> PluginStandaloneWindow::constrainToArea (juce::Rectangle<int> b, juce::Rectangle<int> area)

@@ -30,6 +30,10 @@ public:
     /** The file that keeps the window's settings, in the user data folder. */
     static juce::File getSettingsFile();
 
+    /** The user data folder the resources use when they are made with their default settings; known before any
+        processor exists. */
+    static juce::File getDefaultUserFolder();
+
     /** Where a window of the given bounds goes so that it lies within area; a window larger than the area keeps
         its size and goes to the area's left or top edge. */
     static juce::Rectangle<int> constrainToArea (juce::Rectangle<int> bounds, juce::Rectangle<int> area);

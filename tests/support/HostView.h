@@ -4,7 +4,8 @@
 
 namespace vx::test
 {
-/** Records the gestures and values the host sees of a processor's parameters, as "begin id", "value id", "end id". */
+/** What a host sees of a processor's parameters, in the order it came: "begin id", "value id" and "end id", where id
+    is the parameter's ID (its name when it has none). */
 struct HostView : juce::AudioProcessorParameter::Listener
 {
     explicit HostView (juce::AudioProcessor& p)
@@ -18,15 +19,20 @@ struct HostView : juce::AudioProcessorParameter::Listener
         for (auto* parameter : processor.getParameters())
             parameter->removeListener (this);
     }
+
     juce::String idOf (int index) const
     {
-        return dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[index])->paramID;
+        auto* parameter = processor.getParameters()[index];
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            return withId->paramID;
+        return parameter->getName (100);
     }
     void parameterValueChanged (int index, float) override { events.add ("value " + idOf (index)); }
     void parameterGestureChanged (int index, bool starting) override
     {
         events.add ((starting ? "begin " : "end ") + idOf (index));
     }
+
     juce::AudioProcessor& processor;
     juce::StringArray events;
 };

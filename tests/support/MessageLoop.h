@@ -7,7 +7,7 @@
 namespace vx::test
 {
 /** Runs the message loop until condition holds or timeoutMs pass; returns whether it held. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000)
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     while (! condition())

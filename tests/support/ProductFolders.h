@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PreferencesFile.h"
+#include "ScratchFolder.h"
 
 #include "product/core/processor/Core.h"
 

@@ -51,6 +51,32 @@ public:
         return answer;
     }
 
+    /** Answers from the same script as askForText, on the message loop; a placeholder stands for the dialog, and
+        deleting it first answers with nothing, as a closed window does. */
+    std::unique_ptr<juce::Component> askForTextAsync (const TextQuestion& question,
+                                                      std::function<void (std::optional<juce::String>)> done) override
+    {
+        auto dialog = std::make_unique<juce::Component> (question.title);
+        std::optional<juce::String> answer;
+        if (texts.empty())
+        {
+            prompted.push_back (question);
+            ADD_FAILURE() << "unexpected prompt: " << question.title;
+        }
+        else
+        {
+            answer = askForText (question);
+        }
+        juce::Component::SafePointer<juce::Component> safeDialog (dialog.get());
+        juce::MessageManager::callAsync (
+            [safeDialog, answer, done = std::move (done)]
+            {
+                if (done)
+                    done (safeDialog != nullptr ? answer : std::nullopt);
+            });
+        return dialog;
+    }
+
     void chooseFilesAsync (const FileRequest& request,
                            std::function<void (const juce::Array<juce::File>&)> done) override
     {

@@ -7,7 +7,8 @@ namespace
 // Fixed pseudo-random values in 0..1, so the tape is the same on every run.
 float hashed (int n, int salt)
 {
-    auto h = (juce::uint32) (n * 374761393 + salt * 668265263);
+    // Unsigned, so the products wrap instead of overflowing.
+    auto h = (juce::uint32) n * 374761393u + (juce::uint32) salt * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (float) (h & 0xffff) / 65535.0f;
@@ -77,8 +78,10 @@ juce::Image TapePainter::paint (Piece piece, int scale)
             const auto edge = 1.0f - 0.06f * juce::jmax (0.0f, 1.0f - (yLogical - top) / 1.5f) -
                               0.08f * juce::jmax (0.0f, 1.0f - (bottom - yLogical) / 1.5f);
             const auto k = row * edge;
-            const auto alpha = 0.96f * covered + 0.18f * shadow * (1.0f - covered);
-            const auto tapeShare = alpha > 0.0f ? 0.96f * covered / alpha : 0.0f;
+            // The paper is opaque: the note draws its middle in overlapping tiles, which a translucent tape would
+            // show as lighter seams.
+            const auto alpha = covered + 0.18f * shadow * (1.0f - covered);
+            const auto tapeShare = alpha > 0.0f ? covered / alpha : 0.0f;
             pixels.setPixelColour (px, py,
                                    juce::Colour::fromFloatRGBA (0.97f * k * tapeShare, 0.93f * k * tapeShare,
                                                                 0.81f * k * tapeShare, alpha));

@@ -35,14 +35,15 @@ void AudioThreadCall::requestAndWait (juce::AudioProcessor& processor)
     target.store (&processor, std::memory_order_relaxed);
     done.store (false, std::memory_order_relaxed);
     requested.store (true, std::memory_order_release);
-    const auto start = juce::Time::getMillisecondCounter();
+    // The fine counter: the coarse one can call 249.9 ms the full wait.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
 
     while (! done.load (std::memory_order_acquire))
     {
         if (audioRunning.load (std::memory_order_acquire))
         {
             juce::Thread::sleep (10);
-            if (juce::Time::getMillisecondCounter() - start >= (juce::uint32) timeoutMs &&
+            if (juce::Time::getMillisecondCounterHiRes() - start >= (double) timeoutMs &&
                 ! done.load (std::memory_order_acquire))
                 audioRunning.store (false, std::memory_order_release);
         }

@@ -16,11 +16,11 @@ int totalChannels (const juce::Array<juce::AudioChannelSet>& buses) noexcept
     return n;
 }
 
-void growCleared (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+void growCleared (juce::AudioBuffer<float>& buffer, int numChannels)
 {
-    if (buffer.getNumChannels() >= numChannels && buffer.getNumSamples() >= numSamples)
+    if (buffer.getNumChannels() >= numChannels)
         return;
-    buffer.setSize (std::max (numChannels, buffer.getNumChannels()), std::max (numSamples, buffer.getNumSamples()));
+    buffer.setSize (numChannels, buffer.getNumSamples());
     buffer.clear();
 }
 
@@ -160,6 +160,15 @@ bool SetupPlayer::retire (Slot& slot)
     return true;
 }
 
+void SetupPlayer::prepareBuffers (int numChannels)
+{
+    growCleared (inputCopy, numChannels);
+    growCleared (silence, numChannels);
+    growCleared (currentSlot.buffer, numChannels);
+    for (auto& slot : spilloverSlots)
+        growCleared (slot->buffer, numChannels);
+}
+
 void SetupPlayer::prepare (Slot& slot, bool isSpillover, const BusesLayout& layout, float sampleRate, int numSamples,
                            int numOutputs)
 {
@@ -178,7 +187,7 @@ void SetupPlayer::prepare (Slot& slot, bool isSpillover, const BusesLayout& layo
         }
     }
 
-    growCleared (slot.buffer, numOutputs, numSamples);
+    jassert (slot.buffer.getNumChannels() >= numOutputs && slot.buffer.getNumSamples() >= numSamples);
     slot.numSamples = numSamples;
     slot.sampleRate = sampleRate;
     const auto& source = (isSpillover && spilloversGetSilence) ? silence : inputCopy;
@@ -203,10 +212,28 @@ void SetupPlayer::processBlock (float* const* channels, int numChannels, int num
     const int numInputs = std::min (totalChannels (layout.inputBuses), numChannels);
     const int numOutputs = std::min (totalChannels (layout.outputBuses), numChannels);
 
-    growCleared (silence, numInputs, numSamples);
-    growCleared (inputCopy, numInputs, numSamples);
+    // The engines write every channel of their layout, so a layout the buffers were not prepared for cannot play.
+    if (std::max (totalChannels (layout.inputBuses), totalChannels (layout.outputBuses)) > getBufferChannels())
+    {
+        for (int ch = 0; ch < numOutputs; ++ch)
+            juce::FloatVectorOperations::clear (channels[ch], numSamples);
+        return;
+    }
+
+    int done = 0;
+    do
+    {
+        const int piece = std::min (numSamples - done, bufferSamples);
+        processPiece (channels, done, piece, numInputs, numOutputs, layout, sampleRate);
+        done += piece;
+    } while (done < numSamples);
+}
+
+void SetupPlayer::processPiece (float* const* channels, int offset, int numSamples, int numInputs, int numOutputs,
+                                const BusesLayout& layout, float sampleRate)
+{
     for (int ch = 0; ch < numInputs; ++ch)
-        inputCopy.copyFrom (ch, 0, channels[ch], numSamples);
+        inputCopy.copyFrom (ch, 0, channels[ch] + offset, numSamples);
 
     prepare (currentSlot, false, layout, sampleRate, numSamples, numOutputs);
     for (auto& slot : spilloverSlots)
@@ -222,7 +249,7 @@ void SetupPlayer::processBlock (float* const* channels, int numChannels, int num
     {
         for (int ch = 0; ch < numOutputs; ++ch)
         {
-            auto* out = channels[ch];
+            auto* out = channels[ch] + offset;
             if (currentSlot.rendered)
                 juce::FloatVectorOperations::copy (out, currentSlot.buffer.getReadPointer (ch), numSamples);
             else

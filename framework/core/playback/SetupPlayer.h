@@ -25,6 +25,12 @@ class SetupPlayer
 public:
     using BusesLayout = juce::AudioProcessor::BusesLayout;
 
+    /** The samples each buffer holds: longer blocks are played in pieces of this length. */
+    static constexpr int bufferSamples = 16384;
+
+    /** The channels each buffer holds at least. */
+    static constexpr int minimumBufferChannels = 16;
+
     /** One place a setup plays in. Its fields change on the audio thread, or on the message thread while the
         audio thread is held off. */
     class Slot
@@ -50,7 +56,7 @@ public:
         int numSamples = 0;
         float sampleRate = 44100.0f;
         bool prepared = false, rendered = false;
-        juce::AudioBuffer<float> buffer { 16, 16384 };
+        juce::AudioBuffer<float> buffer { minimumBufferChannels, bufferSamples };
 
         JUCE_DECLARE_NON_COPYABLE (Slot)
     };
@@ -72,9 +78,17 @@ public:
         processor's callback lock after the audio-thread call's timeout. Empties the garbage queue first. */
     void handOver (std::unique_ptr<PluginSetup> setup, int mode, juce::AudioProcessor& processor);
 
-    /** Audio thread. channels holds numChannels channels, serving as the inputs and as the outputs. */
+    /** Grows every buffer, only when smaller, to numChannels channels. Message thread, while no block is processed
+        (the core calls it when it is prepared and when its layout changes). */
+    void prepareBuffers (int numChannels);
+
+    /** Audio thread; allocates nothing. channels holds numChannels channels, serving as the inputs and as the
+        outputs. A block longer than the buffers is played in pieces they hold; a layout with more channels than
+        they were prepared for plays silence. */
     void processBlock (float* const* channels, int numChannels, int numSamples, const BusesLayout& layout,
                        float sampleRate);
+
+    int getBufferChannels() const noexcept { return inputCopy.getNumChannels(); }
 
     AudioThreadCall& getAudioThreadCall() noexcept { return audioThreadCall; }
     Garbage& getGarbage() noexcept { return garbage; }
@@ -92,6 +106,8 @@ private:
     void prepare (Slot& slot, bool isSpillover, const BusesLayout& layout, float sampleRate, int numSamples,
                   int numOutputs);
     void render (Slot& slot, bool isSpillover);
+    void processPiece (float* const* channels, int offset, int numSamples, int numInputs, int numOutputs,
+                       const BusesLayout& layout, float sampleRate);
     bool retire (Slot& slot);
     bool installWouldNeedGarbageEntry() const noexcept;
 
@@ -100,8 +116,8 @@ private:
     Garbage garbage;
     Slot currentSlot { "currentSlot" };
     std::vector<std::unique_ptr<Slot>> spilloverSlots;
-    juce::AudioBuffer<float> inputCopy { 16, 16384 };
-    juce::AudioBuffer<float> silence { 16, 16384 };
+    juce::AudioBuffer<float> inputCopy { minimumBufferChannels, bufferSamples };
+    juce::AudioBuffer<float> silence { minimumBufferChannels, bufferSamples };
     const bool spilloversGetSilence = true;
     std::unique_ptr<PluginSetup> pendingSetup;
     int pendingMode = 0;

@@ -292,6 +292,7 @@ void PluginCore::updateBusesLayout()
         return;
 
     busesLayout = layout;
+    prepareBuffers();
     if (auto* s = getCurrentSetup())
         s->setBusesLayout (busesLayout);
     if (busesLayoutNotifier != nullptr)
@@ -331,10 +332,20 @@ void PluginCore::reportLatency (int numSamples)
     }
 }
 
+void PluginCore::prepareBuffers()
+{
+    if (setupPlayer == nullptr)
+        return;
+    // The audio thread may already play when a host changes the layout.
+    const juce::ScopedLock lock (getCallbackLock());
+    setupPlayer->prepareBuffers (std::max (getTotalNumInputChannels(), getTotalNumOutputChannels()));
+}
+
 void PluginCore::prepareToPlay (double, int maximumBlockSize)
 {
     if (! registered)
         return;
+    prepareBuffers();
     updateBusesLayout();
     updateSampleRate();
     reportLatency (maximumBlockSize);

@@ -221,6 +221,8 @@ public:
     const juce::Array<PluginAutomation*>& getAutomations() const noexcept { return automations; }
 
     void updateBusesLayout();
+    /** Sizes the setup player's buffers for the processor's channels, so that no block needs them to grow. */
+    void prepareBuffers();
     void updateSampleRate();
 
     virtual juce::Component* createEditorContent();

@@ -110,6 +110,14 @@ juce::File PluginResources::getSharedFolder() const
         .getChildFile (settings.productName);
 }
 
+juce::PropertiesFile::Options PluginResources::getPropertiesFileOptions() const
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = -1;
+    return options;
+}
+
 bool PluginResources::initialise()
 {
     const auto thisVersion = juce::String (build::productVersion);

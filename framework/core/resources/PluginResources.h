@@ -3,6 +3,7 @@
 #include "framework/core/parameters/PluginCatalog.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 
@@ -86,6 +87,9 @@ public:
     juce::File getUserFolder() const;
     juce::File getSystemFolder() const;
     juce::File getSharedFolder() const;
+
+    /** How settings files beside the preferences are kept: as XML, written only when saved or deleted. */
+    juce::PropertiesFile::Options getPropertiesFileOptions() const;
 
 protected:
     virtual bool fillStuffRepository (StuffRepository&) { return true; }

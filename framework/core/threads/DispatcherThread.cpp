@@ -2,13 +2,13 @@
 
 #include "framework/core/threads/RealtimeSafeNotifier.h"
 
+#include <cerrno>
 #include <memory>
 
 namespace vx
 {
 namespace
 {
-constexpr int pollIntervalMs = 20;
 constexpr int exitCheckIntervalMs = 5;
 constexpr int lastNotifierStopTimeoutMs = 5000;
 constexpr int processExitStopTimeoutMs = 10000;
@@ -23,12 +23,28 @@ DispatcherThread& DispatcherThread::getInstance()
 DispatcherThread::DispatcherThread()
     : juce::Thread (dispatcherName)
 {
+    sem_init (&wakeUp, 0, 0);
 }
 
 DispatcherThread::~DispatcherThread()
 {
-    stopThread (processExitStopTimeoutMs);
+    stop (processExitStopTimeoutMs);
     notifiers.clear();
+    sem_destroy (&wakeUp);
+}
+
+void DispatcherThread::raise() noexcept
+{
+    // Only the raise that finds no work pending wakes the thread, so the count never grows past what one pass clears.
+    if (! workPending.exchange (true))
+        sem_post (&wakeUp);
+}
+
+void DispatcherThread::stop (int timeoutMs)
+{
+    signalThreadShouldExit();
+    sem_post (&wakeUp);
+    stopThread (timeoutMs);
 }
 
 void DispatcherThread::insert (RealtimeSafeNotifier* notifier)
@@ -42,7 +58,7 @@ void DispatcherThread::erase (RealtimeSafeNotifier* notifier)
 {
     notifiers.erase (notifier);
     if (notifiers.empty())
-        stopThread (lastNotifierStopTimeoutMs);
+        stop (lastNotifierStopTimeoutMs);
 }
 
 void DispatcherThread::run()
@@ -52,7 +68,9 @@ void DispatcherThread::run()
 
     while (! threadShouldExit())
     {
-        wait (pollIntervalMs);
+        while (sem_wait (&wakeUp) != 0 && errno == EINTR)
+        {
+        }
         if (threadShouldExit())
             return;
 

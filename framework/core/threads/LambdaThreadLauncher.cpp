@@ -2,12 +2,12 @@
 
 namespace vx
 {
-LambdaThreadLauncher::LaunchedThread::LaunchedThread (LambdaThreadLauncher& owner, const LaunchOptions& options)
+LambdaThreadLauncher::LaunchedThread::LaunchedThread (LambdaThreadLauncher& owner, LaunchOptions options)
     : LambdaThread (options.threadName)
     , stopTimeoutMs (options.stopTimeoutMs)
     , launcher (&owner)
 {
-    function = options.function;
+    function = std::move (options.function);
 }
 
 LambdaThreadLauncher::LaunchedThread::~LaunchedThread()
@@ -56,12 +56,12 @@ LambdaThreadLauncher& LambdaThreadLauncher::getDefault()
     return instance;
 }
 
-void LambdaThreadLauncher::launch (const LaunchOptions& options)
+void LambdaThreadLauncher::launch (LaunchOptions options)
 {
     LaunchedThread* thread = nullptr;
     {
         const juce::ScopedLock sl (lock);
-        threads.push_back (std::make_unique<LaunchedThread> (*this, options));
+        threads.push_back (std::make_unique<LaunchedThread> (*this, std::move (options)));
         thread = threads.back().get();
     }
     thread->startThread();

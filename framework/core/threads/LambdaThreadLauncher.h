@@ -24,7 +24,8 @@ public:
     class LaunchedThread : public LambdaThread, private juce::AsyncUpdater
     {
     public:
-        LaunchedThread (LambdaThreadLauncher& owner, const LaunchOptions& options);
+        /** Takes the function over from the options, so no copy of its captures stays behind. */
+        LaunchedThread (LambdaThreadLauncher& owner, LaunchOptions options);
         ~LaunchedThread() override;
 
         void run() override;
@@ -46,7 +47,9 @@ public:
     /** The process-wide launcher, for callers that name none. */
     static LambdaThreadLauncher& getDefault();
 
-    void launch (const LaunchOptions& options);
+    /** Lists and starts a thread that runs the options' function; the function moves into the thread, so whatever it
+        captured dies on the worker once it has run. */
+    void launch (LaunchOptions options);
 
     /** Unlinks, stops and deletes a listed thread; a thread that is not listed is left alone. */
     void removeThread (LaunchedThread* thread);

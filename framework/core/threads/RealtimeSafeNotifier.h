@@ -9,7 +9,8 @@ class DispatcherThread;
 
 /** Asks for work on the message thread from any thread without blocking, allocating or locking.
     Threads: notify(), cancelPendingNotification() and isNotificationPending() from any thread (notify() is
-    audio-thread safe: two atomic exchanges); construction, destruction and handleNotification() on the message thread.
+    audio-thread safe: two atomic exchanges and at most one semaphore post that wakes the sleeping dispatcher);
+    construction, destruction and handleNotification() on the message thread.
  */
 class RealtimeSafeNotifier
 {

@@ -32,6 +32,20 @@ std::unique_ptr<juce::AlertWindow> createAlertWindow (juce::LookAndFeel* chosen,
     return window;
 }
 
+std::unique_ptr<juce::AlertWindow> createTextPrompt (const DialogPresenter::TextQuestion& q)
+{
+    auto window = createAlertWindow (q.lookAndFeel, q.associatedComponent, q.title, q.message, q.okText, q.cancelText,
+                                     juce::MessageBoxIconType::NoIcon, 2);
+    window->addTextEditor (q.editorName, q.text);
+    if (auto* editor = window->getTextEditor (q.editorName))
+    {
+        if (q.maximumLength > 0)
+            editor->setInputRestrictions (q.maximumLength);
+        editor->setSelectAllWhenFocused (q.selectAllWhenFocused);
+    }
+    return window;
+}
+
 class DesktopPresenter : public DialogPresenter
 {
 public:
@@ -69,14 +83,32 @@ public:
 
     std::optional<juce::String> askForText (const TextQuestion& q) override
     {
-        auto window = createAlertWindow (q.lookAndFeel, q.associatedComponent, q.title, q.message, q.okText,
-                                         q.cancelText, juce::MessageBoxIconType::NoIcon, 2);
-        window->addTextEditor (q.editorName, q.text);
-        if (auto* editor = window->getTextEditor (q.editorName); editor != nullptr && q.maximumLength > 0)
-            editor->setInputRestrictions (q.maximumLength);
+        auto window = createTextPrompt (q);
         if (window->runModalLoop() == 0)
             return std::nullopt;
         return window->getTextEditorContents (q.editorName);
+    }
+
+    std::unique_ptr<juce::Component> askForTextAsync (const TextQuestion& q,
+                                                      std::function<void (std::optional<juce::String>)> done) override
+    {
+        auto window = createTextPrompt (q);
+        juce::Component::SafePointer<juce::AlertWindow> safeWindow (window.get());
+        // A window deleted while modal still gets its callback, with 0, once the modal manager notices.
+        window->enterModalState (true,
+                                 juce::ModalCallbackFunction::create (
+                                     [safeWindow, name = q.editorName, done = std::move (done)] (int result)
+                                     {
+                                         std::optional<juce::String> text;
+                                         if (result != 0 && safeWindow != nullptr)
+                                             text = safeWindow->getTextEditorContents (name);
+                                         if (done)
+                                             done (text);
+                                     }),
+                                 false);
+        if (auto* editor = window->getTextEditor (q.editorName))
+            editor->grabKeyboardFocus();
+        return window;
     }
 
     void launchDialogAsync (juce::DialogWindow::LaunchOptions& options) override { options.launchAsync(); }

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vx
@@ -49,6 +50,7 @@ public:
         juce::String text; ///< what the editor holds at first
         juce::String editorName = "name";
         int maximumLength = 0; ///< characters the editor takes; 0 is no limit
+        bool selectAllWhenFocused = false;
         juce::String okText = "OK";
         juce::String cancelText = "Cancel";
         juce::Component* associatedComponent = nullptr;
@@ -77,6 +79,12 @@ public:
 
     /** Shows the prompt modally; the editor's text when the user chose OK, nothing when cancelled. */
     virtual std::optional<juce::String> askForText (const TextQuestion& question) = 0;
+
+    /** Shows the prompt modally and returns at once with the dialog, which the caller owns: deleting it closes the
+        prompt. done is called once on the message thread when the prompt ends, with the editor's text when the user
+        chose OK, nothing when cancelled or closed by deletion. The editor takes the keyboard focus. */
+    [[nodiscard]] virtual std::unique_ptr<juce::Component>
+    askForTextAsync (const TextQuestion& question, std::function<void (std::optional<juce::String>)> done) = 0;
 
     /** Opens a non-modal dialog window and returns at once; the dialog owns what the options give it. */
     virtual void launchDialogAsync (juce::DialogWindow::LaunchOptions& options) = 0;

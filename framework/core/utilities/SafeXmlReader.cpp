@@ -123,6 +123,43 @@ bool hasInstructionAfterProlog (const juce::String& text)
     }
     return p.indexOf (juce::CharPointer_ASCII ("<?")) >= 0;
 }
+// The toolkit's parser turns any numeric character reference into a character, even one that is no Unicode code
+// point (past 0x10FFFF, a surrogate, zero): such text cannot be written back as UTF-8, so it is refused.
+bool hasInvalidCharacterReference (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    for (;;)
+    {
+        const int next = p.indexOf (juce::CharPointer_ASCII ("&#"));
+        if (next < 0)
+            return false;
+        p += next + 2;
+        const bool hex = *p == 'x' || *p == 'X';
+        if (hex)
+            ++p;
+        juce::uint32 value = 0;
+        int digits = 0;
+        for (;; ++p)
+        {
+            const auto c = *p;
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = static_cast<int> (c - '0');
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = static_cast<int> (c - 'a') + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = static_cast<int> (c - 'A') + 10;
+            if (digit < 0)
+                break;
+            value = value * (hex ? 16u : 10u) + static_cast<juce::uint32> (digit);
+            if (value > 0x10ffff)
+                return true;
+            ++digits;
+        }
+        if (digits == 0 || *p != ';' || value == 0 || (value >= 0xd800 && value <= 0xdfff))
+            return true;
+    }
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text, juce::String* error)
@@ -138,6 +175,9 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text
 
     if (hasInstructionAfterProlog (text))
         return refuse (error, "The document contains processing instructions after its start, which are not accepted");
+
+    if (hasInvalidCharacterReference (text))
+        return refuse (error, "The document contains a character reference that is no character");
 
     juce::XmlDocument document (text);
     document.setEmptyTextElementsIgnored (true);

@@ -386,7 +386,8 @@ juce::Result VantorelServer::checkForNewVersion (int productId, const juce::Stri
         return result;
 
     info.newVersionAvailable = true;
-    info.downloadUrl = juce::URL (downloadAddress);
+    // Kept as sent: parsing would drop a fragment and re-encode the query.
+    info.downloadUrl = juce::URL::createWithoutParsing (downloadAddress);
     info.version = reply["version"].toString();
     info.productId = productId;
     info.changelogText = readChangelog (reply["changelogUrl"].toString());

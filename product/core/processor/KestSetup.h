@@ -46,6 +46,8 @@ public:
 
     /** The notes in ascending id order. */
     const std::map<int, std::unique_ptr<Scribble>>& getScribbles() const noexcept { return scribbles; }
+    /** The notes' ids in the order they were added or read. */
+    const juce::Array<int>& getScribbleIds() const noexcept { return scribbleIds; }
     int getNextScribbleId() const noexcept { return nextScribbleId; }
 
     vx::Effect* getEffect() const noexcept { return effect.get(); }

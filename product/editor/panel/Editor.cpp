@@ -1,9 +1,13 @@
 #include "product/editor/panel/Editor.h"
 
 #include "framework/core/resources/PluginResources.h"
+#include "framework/gui/update/NewVersionAvailableComponent.h"
 #include "product/core/processor/Core.h"
+#include "product/core/resources/KestResources.h"
 #include "product/editor/panel/AssetBoxes.h"
 #include "product/editor/panel/PanelAssetStore.h"
+
+#include <utility>
 
 namespace
 {
@@ -46,6 +50,17 @@ Editor::Editor (KestCore* owner)
     background->addAndMakeVisible (*lamp);
     lampCarer =
         std::make_unique<vx::ParameterSpriteCarer> (*owner, vx::ParameterKey { 0, KnobLayout::lampParameter }, *lamp);
+
+    auto* resources = vx::PluginResources::getInstance();
+    if (auto* set = resources != nullptr ? resources->getPreferences() : nullptr)
+    {
+        preferencesPanel = std::make_unique<PreferencesPanel> (*set);
+        // The window can never be dragged even partly outside the editor.
+        preferencesConstrainer.setMinimumOnscreenAmounts (10000, 10000, 10000, 10000);
+        preferencesWindow = std::make_unique<PreferencesWindow> (*preferencesPanel, preferencesConstrainer);
+        preferencesWindow->setTopLeftPosition (0, 0);
+        addChildComponent (*preferencesWindow);
+    }
 
     setWantsKeyboardFocus (true);
     refreshContent();
@@ -113,7 +128,7 @@ juce::Rectangle<int> Editor::getScribbleArea()
 
 juce::Component* Editor::getPreferencesWindow()
 {
-    return nullptr;
+    return preferencesWindow.get();
 }
 
 vx::box::Box& Editor::getScribbleBox()
@@ -124,6 +139,21 @@ vx::box::Box& Editor::getScribbleBox()
 void Editor::refresh()
 {
     KestEditor::refresh();
+
+    // The first refresh of any editor in the process asks the update service, just after the panel first appears.
+    static bool updateCheckStarted = false;
+    if (std::exchange (updateCheckStarted, true))
+        return;
+    auto* resources = dynamic_cast<KestResources*> (vx::PluginResources::getInstance());
+    if (resources == nullptr)
+        return;
+    vx::NewVersionAvailableComponent::EnterModalArgs args;
+    args.productId = 3001;
+    args.versionCheckFile = resources->getUserFolder().getChildFile ("versioncheck.xml");
+    args.owner = this;
+    args.launcher = &resources->getThreadLauncher();
+    args.propertiesFileOptions = resources->getPropertiesFileOptions();
+    vx::NewVersionAvailableComponent::enterModalWindowIfNeeded (args);
 }
 
 void Editor::refreshContent()

@@ -8,6 +8,8 @@
 #include "framework/gui/widgets/ProSlider.h"
 #include "product/editor/panel/KestEditor.h"
 #include "product/editor/panel/KnobLayout.h"
+#include "product/editor/preferences/PreferencesPanel.h"
+#include "product/editor/preferences/PreferencesWindow.h"
 
 #include <array>
 #include <memory>
@@ -39,10 +41,11 @@ public:
     /** Brings the knobs, in layout order, and then the lamp to the current parameter values. */
     void refreshContent() override;
 
-    /** The knob of a parameter, or null; for tests and the toolbar's neighbours. */
+    /** The knob of a parameter, or null. */
     vx::ProSlider* findKnob (const juce::String& parameterId) const;
     vx::box::SpriteComponent* getPowerLamp() const noexcept { return lamp.get(); }
     vx::PaintableComponent* getBackground() const noexcept { return background.get(); }
+    PreferencesPanel* getPreferencesPanel() const noexcept { return preferencesPanel.get(); }
 
 private:
     struct KnobWidgets
@@ -62,6 +65,9 @@ private:
     std::array<KnobWidgets, KnobLayout::numKnobs> knobs;
     std::unique_ptr<vx::box::SpriteComponent> lamp;
     std::unique_ptr<vx::ParameterSpriteCarer> lampCarer;
+    std::unique_ptr<PreferencesPanel> preferencesPanel;
+    juce::ComponentBoundsConstrainer preferencesConstrainer;
+    std::unique_ptr<KestEditor::PreferencesWindow> preferencesWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

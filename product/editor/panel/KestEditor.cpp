@@ -1,7 +1,9 @@
 #include "product/editor/panel/KestEditor.h"
 
 #include "framework/core/resources/PluginResources.h"
+#include "product/core/processor/KestSetup.h"
 #include "product/core/resources/KestPreferenceIds.h"
+#include "product/editor/notes/KestScribbleComponent.h"
 
 KestEditor::Options KestEditor::Options::withPresetsMenuWidth (int width) const
 {
@@ -112,7 +114,29 @@ bool KestEditor::isShowingScribbles() const
     return preferences != nullptr && (bool) preferences->getValue (KestPreferenceIds::showScribbles);
 }
 
+KestScribbleComponent* KestEditor::getScribbleComponent (int scribbleId) const
+{
+    const auto found = scribbles.find (scribbleId);
+    return found != scribbles.end() ? found->second.get() : nullptr;
+}
+
 void KestEditor::rebuildScribbles_()
 {
-    // The sticky-note components that fill this layer are not built yet; until then the layer stays empty.
+    scribbles.clear();
+
+    auto* setup = kestCore.getKestSetup();
+    if (setup == nullptr)
+        return;
+
+    for (const auto id : setup->getScribbleIds())
+    {
+        auto note = std::make_unique<KestScribbleComponent> (id, *this);
+        addChildComponent (*note);
+        note->updateFromScribble();
+        scribbles[id] = std::move (note);
+    }
+
+    const bool show = isShowingScribbles();
+    for (auto& [id, note] : scribbles)
+        note->setVisible (show);
 }

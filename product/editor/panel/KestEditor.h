@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 
+class KestScribbleComponent;
+
 /** The editor content of the product family: it carries the family's editor options, zooms the whole content by the
     preference "userScalePercent" (a transform, never a resize, so the editor shell and the window follow), listens to
     the product core and the preferences, and keeps the layer of sticky notes. The product supplies their sprite box.
@@ -42,6 +44,9 @@ public:
     /** The zoom a stored "userScalePercent" gives: the value as an integer clamped to 50..200, divided by 100. */
     static float zoomScaleFor (const juce::var& storedPercent);
 
+    /** The preferences window of a product that has one: it lives inside the editor content. */
+    class PreferencesWindow;
+
     /** Named "content"; registers with the preferences and the core, and applies the stored zoom at once. */
     KestEditor (KestCore* owner, const Options& options);
     ~KestEditor() override;
@@ -65,6 +70,9 @@ public:
     /** The current value of the preference "showScribbles". */
     bool isShowingScribbles() const;
 
+    /** The note that shows a scribble, or null. */
+    KestScribbleComponent* getScribbleComponent (int scribbleId) const;
+
     const Options& getOptions() const noexcept { return options; }
     KestCore& getKestCore() const noexcept { return kestCore; }
 
@@ -73,7 +81,7 @@ protected:
     void rebuildScribbles_();
 
     /** The sticky notes by scribble id, children of this component in its own (unzoomed) coordinates. */
-    std::map<int, std::unique_ptr<juce::Component>> scribbles;
+    std::map<int, std::unique_ptr<KestScribbleComponent>> scribbles;
 
 private:
     void applyZoom();

@@ -120,22 +120,62 @@ TEST (TFirstOrderSection, CorrectedDesignKeepsDcGainAndHitsTheAnalogMagnitudeAtN
             std::abs (std::complex<double> (k.b, k.a * wN) / std::complex<double> (k.d, k.c * wN));
         if (k.b > 0.0f)
             EXPECT_NEAR (magnitude (s, 0.0), k.b / k.d, 1e-4 * (k.b / k.d)) << k.a << " " << k.b;
-
-        const double pole = k.d / k.c;
-        const bool pulledToFloor =
-            (k.b == 0.0f && 1.0 - 0.075 * pole / wN < 0.75) || (k.a == 0.0f && 1.0 - 0.13 * pole / wN < 0.35);
-        if (! pulledToFloor)
-            EXPECT_NEAR (magnitude (s, 22050.0), analogNyquist, 0.02 * analogNyquist) << k.a << " " << k.b;
+        EXPECT_NEAR (magnitude (s, 22050.0), analogNyquist, 0.02 * analogNyquist) << k.a << " " << k.b;
     }
 }
 
+namespace
+{
+/** The section (na·s + nb)/(s + p′) that a first-order design realised, read back from its coefficients. */
+struct Realised
+{
+    explicit Realised (const TFirstOrderSection& s)
+    {
+        const double k = 2.0 * s.sampleRate;
+        pole = k * (1.0 - s.na1) / (1.0 + s.na1);
+        na = s.b0 * (k + pole) / k;
+        nb = (s.b0 + s.b1) * (k + pole) / 2.0;
+    }
+    double pole, na, nb;
+};
+} // namespace
+
 TEST (TFirstOrderSection, CorrectedHighPassScalesPoleWithGain)
 {
-    TFirstOrderSection s;
-    s.sampleRate = 44100.0f;
-    s.designCorrected (1.0f, 0.0f, 1.0f, 500.0f);
-    // nb = 0 means a zero at DC: b0 + b1 = 0.
-    EXPECT_NEAR (s.b0 + s.b1, 0.0f, 1e-7f);
+    // H(s) = a·s/(s + p): the pole moves by the same factor as the gain, the analog magnitude at Nyquist pulled
+    // down by 1 − 0.075·p/wN, but never below 3/4.
+    const double wN = pi * 44100.0;
+    for (const double a : { 1.0, 3.0 })
+        for (const double p : { 500.0, 200000.0, 2.0e6 })
+        {
+            TFirstOrderSection s;
+            s.sampleRate = 44100.0f;
+            s.designCorrected ((float) a, 0.0f, 1.0f, (float) p);
+            const Realised r (s);
+
+            const double factor = wN / std::sqrt (p * p + wN * wN) * std::max (0.75, 1.0 - 0.075 * p / wN);
+            EXPECT_NEAR (r.nb, 0.0, 1e-6 * a) << a << " " << p << ": a zero at DC";
+            EXPECT_NEAR (r.pole / p, factor, 1e-4 * factor) << a << " " << p;
+            EXPECT_NEAR (r.na / a, factor, 1e-4 * factor) << a << " " << p;
+        }
+}
+
+TEST (TFirstOrderSection, CorrectedLowPassKeepsItsDcGainAndPullsThePoleDownNoFurtherThanTheFloor)
+{
+    // H(s) = b/(s + p): a′ is floored at 1e−8, so the pole lies below the zero; it moves by 1 − 0.13·p/wN, but
+    // never below 0.35 of where it was.
+    const double wN = pi * 44100.0;
+    for (const double p : { 3000.0, 1.0e6 })
+    {
+        TFirstOrderSection s;
+        s.sampleRate = 44100.0f;
+        s.designCorrected (0.0f, (float) (2.0 * p), 1.0f, (float) p);
+        const Realised r (s);
+
+        const double t = std::max (0.35, 1.0 - 0.13 * p / wN);
+        EXPECT_NEAR (r.pole / p, t, 1e-4 * t) << p;
+        EXPECT_NEAR (magnitude (s, 0.0), 2.0, 1e-4) << p;
+    }
 }
 
 TEST (TBiquadSection, DesignsMatchTheirAnalogPrototypesAtLowFrequencies)

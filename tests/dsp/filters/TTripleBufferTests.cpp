@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace
@@ -16,34 +17,43 @@ struct Stamped
 TEST (TTripleBuffer, TheReaderOnlyEverSeesWholeValuesInPublishingOrder)
 {
     TTripleBuffer<Stamped> buffer;
-    constexpr long last = 200000;
+    // The writer publishes until the reader has picked up this many values, so reading and writing overlap
+    // however the threads are scheduled; lastWritten tells the reader where the writer stopped.
+    constexpr long wantedPickUps = 20000;
+    std::atomic<long> pickUps { 0 }, lastWritten { 0 };
+    std::atomic<bool> readerGaveUp { false };
 
     std::thread writer (
         [&]
         {
-            for (long k = 1; k <= last; ++k)
+            long k = 0;
+            while (pickUps.load() < wantedPickUps && ! readerGaveUp.load() && k < 100000000)
             {
                 Stamped& slot = buffer.writeSlot();
-                slot.sequence = k;
+                slot.sequence = ++k;
                 for (auto& c : slot.copies)
                     c = k;
                 buffer.publish();
             }
+            lastWritten = k;
         });
 
-    long seen = 0, pickUps = 0;
-    while (seen < last)
+    long seen = 0, torn = 0, backwards = 0;
+    while ((lastWritten.load() == 0 || seen < lastWritten.load()) && torn + backwards == 0)
     {
         if (! buffer.pickUp())
             continue;
         const Stamped& value = buffer.readSlot();
         for (auto c : value.copies)
-            ASSERT_EQ (c, value.sequence) << "a torn value";
-        ASSERT_GT (value.sequence, seen) << "an old value came back";
+            torn += c != value.sequence ? 1 : 0;
+        backwards += value.sequence <= seen ? 1 : 0;
         seen = value.sequence;
         ++pickUps;
     }
+    readerGaveUp = true;
     writer.join();
+    EXPECT_EQ (torn, 0) << "a torn value";
+    EXPECT_EQ (backwards, 0) << "an old value came back";
+    EXPECT_EQ (seen, lastWritten.load()) << "the last value arrives";
     EXPECT_FALSE (buffer.pickUp()) << "nothing new after the last value";
-    EXPECT_GT (pickUps, 0);
 }

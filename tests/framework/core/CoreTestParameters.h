@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTestSetups.h"
+#include "HostView.h"
 
 #include "framework/core/parameters/BoolParameter.h"
 #include "framework/core/parameters/DiscreteParameter.h"
@@ -113,29 +114,4 @@ public:
     std::vector<std::pair<float, bool>> actions;
 };
 
-/** Records the gestures and values a host sees of its parameters, as "begin name", "value name" and "end name". */
-struct HostView : juce::AudioProcessorParameter::Listener
-{
-    explicit HostView (juce::AudioProcessor& p)
-        : processor (p)
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->addListener (this);
-    }
-    ~HostView() override
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->removeListener (this);
-    }
-
-    juce::String nameOf (int index) const { return processor.getParameters()[index]->getName (100); }
-    void parameterValueChanged (int index, float) override { events.add ("value " + nameOf (index)); }
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        events.add ((starting ? "begin " : "end ") + nameOf (index));
-    }
-
-    juce::AudioProcessor& processor;
-    juce::StringArray events;
-};
 } // namespace vx::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageLoop.h"
+
 #include "framework/core/processor/PluginCore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -258,19 +260,6 @@ inline void runOnWorker (std::function<void()> f)
     while (worker.isThreadRunning())
         juce::Thread::sleep (1);
 }
-/** Pumps the message loop until the condition holds or the time is up. */
-inline bool pumpUntil (std::function<bool()> condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
-
 inline juce::MemoryBlock stateWithValue (int value)
 {
     juce::XmlElement xml ("setup");

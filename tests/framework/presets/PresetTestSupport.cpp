@@ -6,19 +6,6 @@
 
 namespace presettest
 {
-TempFolder::TempFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getChildFile ("kest-presets-" + juce::String (juce::Time::currentTimeMillis()) + "-" +
-                                 juce::String::toHexString (juce::Random().nextInt64())))
-{
-    folder.createDirectory();
-}
-
-TempFolder::~TempFolder()
-{
-    folder.deleteRecursively();
-}
-
 RawDatabase::RawDatabase (const juce::File& file, int flags)
 {
     if (sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &db, flags, nullptr) != SQLITE_OK)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScratchFolder.h"
+
 #include "framework/presets/database/PresetManager.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +28,6 @@ inline void PrintTo (const MemoryBlock& b, std::ostream* os)
 
 namespace presettest
 {
-/** A folder of its own for each test, removed afterwards. */
-struct TempFolder
-{
-    TempFolder();
-    ~TempFolder();
-    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
-    juce::File folder;
-};
-
 /** A second, plain connection to a database file, for fixtures and for looking behind the manager's back. */
 class RawDatabase
 {

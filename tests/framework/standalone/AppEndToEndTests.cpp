@@ -126,7 +126,7 @@ TEST (App, SecondStartRestoresTheSessionAndBringsAnOffScreenWindowBack)
     }
 }
 
-TEST (App, ASecondInstanceExitsAtOnceAndLeavesTheFilesAlone)
+TEST (App, ASecondInstanceOfAUserFolderExitsAtOnceWhileOtherFoldersRunBeside)
 {
     JackServer server;
     ASSERT_TRUE (server.isReady());
@@ -135,7 +135,7 @@ TEST (App, ASecondInstanceExitsAtOnceAndLeavesTheFilesAlone)
     ASSERT_EQ (first.windows.size(), 1);
 
     const auto user = app.getUserFolder();
-    const auto before = user.findChildFiles (juce::File::findFiles, false);
+    const auto before = user.findChildFiles (juce::File::findFilesAndDirectories, false);
     std::map<juce::String, juce::Time> times;
     for (const auto& f : before)
         times[f.getFileName()] = f.getLastModificationTime();
@@ -143,10 +143,24 @@ TEST (App, ASecondInstanceExitsAtOnceAndLeavesTheFilesAlone)
     auto second = app.start (server);
     EXPECT_EQ (second->waitForExit (10000), 0);
     EXPECT_EQ (findWindows ("Kest Arvel", 0).size(), 1);
-    const auto after = user.findChildFiles (juce::File::findFiles, false);
+    const auto after = user.findChildFiles (juce::File::findFilesAndDirectories, false);
     EXPECT_EQ (after.size(), before.size());
     for (const auto& f : after)
         EXPECT_EQ (f.getLastModificationTime(), times[f.getFileName()]) << f.getFileName();
+
+    // Another user folder (another user, or a test with its own data root) runs beside the first.
+    AppRun otherFolder;
+    auto other = otherFolder.start (server);
+    const auto end = juce::Time::getMillisecondCounter() + 20000;
+    while (findWindows ("Kest Arvel", 0).size() < 2 && other->isRunning() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (50);
+    EXPECT_TRUE (other->isRunning()) << "a second folder's program quit";
+    EXPECT_EQ (findWindows ("Kest Arvel", 0).size(), 2);
+    EXPECT_TRUE (otherFolder.getSettingsFile().getParentDirectory().isDirectory());
+
+    other->signal (SIGINT);
+    EXPECT_EQ (other->waitForExit (quitTimeoutMs), 0);
+    EXPECT_TRUE (otherFolder.getSettingsFile().existsAsFile());
     EXPECT_EQ (first.quit(), 0);
 }
 

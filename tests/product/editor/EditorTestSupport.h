@@ -3,6 +3,7 @@
 #include "MessageLoop.h"
 #include "Pointer.h"
 #include "RunningCore.h"
+#include "WindowManagerAtoms.h"
 
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/PreferencesSet.h"
@@ -37,5 +38,25 @@ struct OpenEditor
 
     vx::test::RunningCore running;
     std::unique_ptr<vx::PluginEditorComponent> shell = std::make_unique<vx::PluginEditorComponent> (running.core);
+};
+
+/** The product's folders for the program's own window, placed at (x, y), with no JACK server started on the test's
+    behalf. */
+struct PlacedWindowFolders
+{
+    PlacedWindowFolders (int x, int y)
+    {
+        vx::test::announceWindowManagerAtoms();
+        setenv ("JACK_NO_START_SERVER", "1", 1);
+        juce::PropertiesFile::Options options;
+        options.millisecondsBeforeSaving = -1;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        folders.userFolder.createDirectory();
+        juce::PropertiesFile settings (folders.file ("standalone.xml"), options);
+        settings.setValue ("windowX", x);
+        settings.setValue ("windowY", y);
+    }
+
+    vx::test::ProductFolders folders;
 };
 } // namespace kest::test

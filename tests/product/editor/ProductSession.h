@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PreferencesFile.h"
+#include "ScratchFolder.h"
 
 #include "assets/ArchiveKey.h"
 #include "assets/ResourceArchiveDigest.h"

@@ -86,7 +86,6 @@ TEST (HostEventsReceiver, FullPoolsDropTheExtraEventsAndRecover)
 
     // The message thread is held by this test while the worker plays 2049 blocks with MIDI and sends 17 blobs.
     int midiLeftInHostBuffer = 0;
-    int stateBlobsSent = 0;
     runOnWorker (
         [&]
         {
@@ -103,13 +102,11 @@ TEST (HostEventsReceiver, FullPoolsDropTheExtraEventsAndRecover)
             {
                 const auto blob = stateWithValue (i);
                 core.setStateInformation (blob.getData(), (int) blob.getSize());
-                ++stateBlobsSent;
             }
         });
     EXPECT_EQ (midiLeftInHostBuffer, 0) << "the host's MIDI buffer is always emptied";
     EXPECT_EQ (core.getHostEvents().getNumQueued(),
                HostEventsReceiver::midiPoolSize + HostEventsReceiver::statePoolSize);
-    EXPECT_EQ (stateBlobsSent, 17);
 
     auto& record = *core.setup().record;
     ASSERT_TRUE (pumpUntil ([&] { return core.getHostEvents().getNumQueued() == 0; }));

@@ -150,6 +150,31 @@ TEST (SetupPlayer, ARateOrLayoutChangeRetiresSpilloversAtOnce)
     }
 }
 
+TEST (SetupPlayer, ALayoutWiderThanThePreparedBuffersPlaysSilenceUntilTheyArePrepared)
+{
+    const int wide = SetupPlayer::minimumBufferChannels + 4;
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::discreteChannels (wide));
+    layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (wide));
+    SetupPlayer player (0);
+    install (player, preparedSetup (1.0f, -1.0f, std::make_shared<SetupRecord>(), layout));
+
+    juce::AudioBuffer<float> buffer (wide, blockSize);
+    auto play = [&]
+    {
+        for (int ch = 0; ch < wide; ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, blockSize);
+        player.processBlock (buffer.getArrayOfWritePointers(), wide, blockSize, layout, rate);
+    };
+
+    play();
+    EXPECT_EQ (buffer.getMagnitude (0, blockSize), 0.0f) << "the engine would write past the buffers";
+
+    player.prepareBuffers (wide);
+    play();
+    EXPECT_FLOAT_EQ (buffer.getSample (wide - 1, blockSize - 1), 1.5f);
+}
+
 TEST (SetupPlayer, WithoutSpilloverSlotsTheOldSetupIsDeletedOnTheMessageThread)
 {
     TestCore core (TestCore::activeStereo (0));

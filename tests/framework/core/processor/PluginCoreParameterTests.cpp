@@ -244,7 +244,7 @@ TEST (CoreGestures, GesturesBracketTheLinkedAutomationsForTheHost)
     EXPECT_EQ (modeAutomation->getGestureCount(), 0);
     EXPECT_FALSE (core.isInGesture (mode));
 
-    EXPECT_EQ (host.events, juce::StringArray ({ "begin mode", "value mode", "end mode" }));
+    EXPECT_EQ (host.events, juce::StringArray ({ "begin tmode", "value tmode", "end tmode" }));
     EXPECT_EQ (core.getUndoHistory().getNames(), juce::StringArray ({ "Default state", "Mode", "Mode", "Mode" }))
         << "the core pushes at every gesture end, named after the parameter";
 
@@ -347,8 +347,8 @@ TEST (CoreAutomation, EveryRestoreShowsTheHostEachValueInsideItsOwnGesture)
     {
         host.events.clear();
         core.restoreStateFromXml (state, m);
-        EXPECT_EQ (host.events, juce::StringArray (
-                                    { "begin mode", "value mode", "end mode", "begin lock", "value lock", "end lock" }))
+        EXPECT_EQ (host.events, juce::StringArray ({ "begin tmode", "value tmode", "end tmode", "begin tlock",
+                                                     "value tlock", "end tlock" }))
             << "mode " << m;
     }
     EXPECT_FLOAT_EQ (core.getParameters()[0]->getValue(), 1.0f);

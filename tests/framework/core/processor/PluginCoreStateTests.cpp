@@ -1,5 +1,5 @@
 #include "CoreTestParameters.h"
-#include "PreferencesFile.h"
+#include "ScratchFolder.h"
 
 #include "framework/core/processor/PluginCore.h"
 #include "framework/presets/database/PresetManager.h"

@@ -1,4 +1,4 @@
-#include "PreferencesFile.h"
+#include "ScratchFolder.h"
 #include "ScriptedDialogPresenter.h"
 #include "framework/core/resources/FolderUtilities.h"
 

@@ -1,5 +1,6 @@
 #include "MessageLoop.h"
 #include "PreferencesFile.h"
+#include "ScratchFolder.h"
 #include "framework/core/resources/PreferencesSet.h"
 
 #include <gtest/gtest.h>

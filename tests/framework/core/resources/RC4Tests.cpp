@@ -46,7 +46,11 @@ TEST (RC4, MatchesPublishedVectors)
 
 TEST (RC4, RekeyingStartsOverFromTheKeyAfterEveryInterval)
 {
+    // The published keystream of the key "Key", which no interval of 0 or less ever starts over.
     const auto stream = encipher ("Key", std::vector<juce::uint8> (8));
+    ASSERT_EQ (hexOf (stream), "eb9f7781b734ca72");
+    for (const int never : { 0, -3 })
+        EXPECT_EQ (hexOf (encipher ("Key", std::vector<juce::uint8> (10), never)), "eb9f7781b734ca72a719") << never;
 
     const auto rekeyedBy4 = encipher ("Key", std::vector<juce::uint8> (8), 4);
     EXPECT_EQ (rekeyedBy4, (std::vector<juce::uint8> { stream[0], stream[1], stream[2], stream[3], stream[0], stream[1],
@@ -62,6 +66,4 @@ TEST (RC4, RekeyingStartsOverFromTheKeyAfterEveryInterval)
     cipher.process (split.data(), 3);
     cipher.process (split.data() + 3, 5);
     EXPECT_EQ (split, rekeyedBy4);
-
-    EXPECT_EQ (encipher ("Key", std::vector<juce::uint8> (8), 0), stream);
 }

@@ -320,12 +320,28 @@ TEST_F (EncipheredArchive, RefusesAWrongDigestOrMissingFile)
 
 TEST_F (EncipheredArchive, AWrongKeyOrDamagedArchiveLoadsWhatItCan)
 {
-    const auto md5 = writeArchive (someEntries());
+    // Entries that do not decode are left out; the others load.
+    const juce::MemoryBlock garbage ("not an image at all", 19);
+    auto entries = someEntries();
+    entries.push_back ({ "xml/broken.xml", textData ("no markup at all") });
+    entries.push_back ({ "images/broken.png", garbage });
+    auto md5 = writeArchive (entries);
 
+    vx::StuffRepository damagedEntries (testKey, 1.0);
+    EXPECT_TRUE (damagedEntries.loadEncryptedArchive (archive, md5));
+    ASSERT_NE (damagedEntries.getXml ("/xml/doc"), nullptr);
+    EXPECT_EQ (damagedEntries.getXml ("/xml/doc")->getIntAttribute ("answer"), 42);
+    EXPECT_TRUE (damagedEntries.hasImage ("a"));
+    EXPECT_EQ (damagedEntries.getXml ("/xml/broken"), nullptr);
+    EXPECT_FALSE (damagedEntries.hasImage ("broken"));
+
+    // Deciphered with the wrong key, nothing is an entry.
     vx::StuffRepository wrongKey (juce::MemoryBlock ("another key 4567", 16), 1.0);
     EXPECT_TRUE (wrongKey.loadEncryptedArchive (archive, md5));
     EXPECT_EQ (wrongKey.getXml ("/xml/doc"), nullptr);
+    EXPECT_FALSE (wrongKey.hasImage ("a"));
 
+    // Cut in half, the archive has lost its directory, and with it every entry.
     juce::MemoryBlock truncated;
     ASSERT_TRUE (archive.loadFileAsData (truncated));
     truncated.setSize (truncated.getSize() / 2);
@@ -333,6 +349,8 @@ TEST_F (EncipheredArchive, AWrongKeyOrDamagedArchiveLoadsWhatItCan)
 
     vx::StuffRepository damaged (testKey, 1.0);
     EXPECT_TRUE (damaged.loadEncryptedArchive (archive, juce::MD5 (truncated).toHexString()));
+    EXPECT_EQ (damaged.getXml ("/xml/doc"), nullptr);
+    EXPECT_FALSE (damaged.hasImage ("a"));
 }
 
 TEST (StuffRepositoryDisplay, ReadsAsOneWithoutADisplay)

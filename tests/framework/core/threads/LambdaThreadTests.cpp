@@ -8,7 +8,6 @@
 
 namespace
 {
-using vx::test::pumpFor;
 using vx::test::pumpUntil;
 
 // Records on which thread the last copy of a captured object dies.
@@ -76,13 +75,15 @@ TEST (LambdaThreadLauncher, AFinishedThreadIsDeletedOnTheMessageThread)
     juce::String nameSeen;
 
     auto watch = std::make_shared<DeathWatch> (captureDiedOn);
-    launcher.launch ({ [watch, &ranOn, &nameSeen]
-                       {
-                           ranOn = juce::Thread::getCurrentThreadId();
-                           nameSeen = juce::Thread::getCurrentThread()->getThreadName();
-                       },
-                       "newVersionCheck", 60000 });
+    vx::LambdaThreadLauncher::LaunchOptions options { [watch, &ranOn, &nameSeen]
+                                                      {
+                                                          ranOn = juce::Thread::getCurrentThreadId();
+                                                          nameSeen = juce::Thread::getCurrentThread()->getThreadName();
+                                                      },
+                                                      "newVersionCheck", 60000 };
     watch.reset();
+    // The options handed over keep no copy of the function, so its captures can only die on the worker.
+    launcher.launch (std::move (options));
     EXPECT_EQ (launcher.getNumThreads(), 1);
 
     ASSERT_TRUE (pumpUntil ([&] { return launcher.getNumThreads() == 0; }));
@@ -111,8 +112,6 @@ TEST (LambdaThreadLauncher, DestructorAsksRunningThreadsToExitAndWaits)
         EXPECT_EQ (launcher.getNumThreads(), 2);
     }
     EXPECT_EQ (exited, 2);
-    // Threads asked to exit post no removal of their own.
-    pumpFor (50);
 }
 
 TEST (LambdaThreadLauncher, RemoveThreadLeavesUnlistedThreadsAlone)
@@ -128,5 +127,12 @@ TEST (LambdaThreadLauncher, RemoveThreadLeavesUnlistedThreadsAlone)
 
     release.signal();
     EXPECT_TRUE (pumpUntil ([&] { return other.getNumThreads() == 0; }));
-    EXPECT_EQ (&vx::LambdaThreadLauncher::getDefault(), &vx::LambdaThreadLauncher::getDefault());
+}
+
+TEST (LambdaThreadLauncher, TheDefaultLauncherRunsAndRemovesItsThreadsToo)
+{
+    auto& launcher = vx::LambdaThreadLauncher::getDefault();
+    std::atomic<bool> ran { false };
+    launcher.launch ({ [&] { ran = true; }, "default launcher", -1 });
+    ASSERT_TRUE (pumpUntil ([&] { return ran && launcher.getNumThreads() == 0; }));
 }

@@ -27,6 +27,23 @@ int countDispatcherTasks()
     return count;
 }
 
+// Every wait of a thread that ends counts one voluntary context switch; -1 when there is no dispatcher thread.
+long dispatcherWakeups()
+{
+    const auto osName = juce::String (vx::DispatcherThread::dispatcherName).substring (0, 15);
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
+        if (entry.getFile().getChildFile ("comm").loadFileAsString().trim() == osName)
+        {
+            juce::StringArray lines;
+            lines.addLines (entry.getFile().getChildFile ("status").loadFileAsString());
+            for (const auto& line : lines)
+                if (line.startsWith ("voluntary_ctxt_switches:"))
+                    return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+        }
+    return -1;
+}
+
 bool dispatcherIsRunning()
 {
     return vx::DispatcherThread::getInstance().isThreadRunning() && countDispatcherTasks() == 1;
@@ -93,6 +110,21 @@ TEST (RealtimeSafeNotifier, RaisesFromAWorkerCollapseIntoOneHandlingOnTheMessage
     EXPECT_EQ (notifier.handled, 1);
     EXPECT_TRUE (notifier.handledOnMessageThread);
     EXPECT_FALSE (notifier.isNotificationPending());
+}
+
+TEST (RealtimeSafeNotifier, AnIdleDispatcherSleepsUntilARaiseWakesIt)
+{
+    CountingNotifier notifier;
+    ASSERT_TRUE (pumpUntil (dispatcherIsRunning));
+    pumpFor (50);
+
+    const auto before = dispatcherWakeups();
+    ASSERT_GE (before, 0);
+    juce::Thread::sleep (400);
+    EXPECT_LE (dispatcherWakeups() - before, 1) << "the dispatcher polls while nothing is raised";
+
+    onWorker ([&] { notifier.notify(); });
+    EXPECT_TRUE (pumpUntil ([&] { return notifier.handled == 1; }));
 }
 
 TEST (RealtimeSafeNotifier, CancelWithdrawsAPendingRaise)

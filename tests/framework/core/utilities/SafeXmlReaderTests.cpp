@@ -125,3 +125,29 @@ TEST (BinaryState, PacksElementsThatFollowText)
     ASSERT_NE (back, nullptr) << error;
     EXPECT_TRUE (back->isEquivalentTo (mixed.get(), false));
 }
+
+TEST (SafeXmlReader, AcceptsOnlyCharacterReferencesThatNameCharacters)
+{
+    const struct
+    {
+        const char* reference;
+        bool accepted;
+    } cases[] = {
+        { "&#65;", true },       { "&#x41;", true },
+        { "&#X10FFFF;", true },  { "&#13;&#10;", true },
+        { "&#1114112;", false }, { "&#x110000;", false },
+        { "&#3666948;", false }, { "&#xD800;", false },
+        { "&#57343;", false },   { "&#0;", false },
+        { "&#;", false },        { "&#x;", false },
+        { "&#65", false },       { "&#99999999999999999999;", false },
+    };
+    for (const auto& c : cases)
+    {
+        const juce::String text = juce::String ("<setup name=\"a") + c.reference + "\">t" + c.reference + "</setup>";
+        juce::String error;
+        const auto document = vx::SafeXmlReader::parse (text, &error);
+        EXPECT_EQ (document != nullptr, c.accepted) << c.reference << ": " << error;
+        if (document != nullptr)
+            EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (document->toString().toRawUTF8(), -1));
+    }
+}

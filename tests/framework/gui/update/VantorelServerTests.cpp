@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h"
+#include "ScopedEnvironment.h"
 
 #include "framework/core/threads/LambdaThreadLauncher.h"
 #include "framework/gui/update/UpdateServiceSettings.h"
@@ -79,19 +80,6 @@ juce::String offer (const juce::String& url, const juce::String& changelogUrl, c
     return juce::JSON::toString (juce::var (reply), true);
 }
 
-struct ScopedEnvironment
-{
-    ScopedEnvironment (const char* n, const char* value)
-        : name (n)
-    {
-        if (value == nullptr)
-            unsetenv (name);
-        else
-            setenv (name, value, 1);
-    }
-    ~ScopedEnvironment() { unsetenv (name); }
-    const char* name;
-};
 } // namespace
 
 TEST (VantorelServer, EndpointComesFromTheBuildOrALoopbackOrHttpsOverride)

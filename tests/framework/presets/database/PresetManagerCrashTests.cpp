@@ -72,8 +72,8 @@ juce::Array<int> runAndKill (const juce::File& database, const juce::String& tag
 
 TEST (PresetManagerCrash, EveryCommittedEditSurvivesAKillAtAnyMoment)
 {
-    TempFolder folder;
-    const auto file = folder.file ("presets.db");
+    vx::test::ScratchFolder folder;
+    const auto file = folder.getChildFile ("presets.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
     {
         PresetManager maker ("Kest Arvel", 0, file);

@@ -12,15 +12,15 @@ namespace
 struct WritableDatabase
 {
     explicit WritableDatabase (int presetsPerBank = 0)
-        : manager ("Kest Arvel", presetsPerBank, folder.file ("presets.db"))
+        : manager ("Kest Arvel", presetsPerBank, folder.getChildFile ("presets.db"))
     {
         EXPECT_TRUE (PresetManager::createDatabase (file()));
         EXPECT_TRUE (manager.open (true, false));
     }
 
-    juce::File file() const { return folder.file ("presets.db"); }
+    juce::File file() const { return folder.getChildFile ("presets.db"); }
 
-    TempFolder folder;
+    vx::test::ScratchFolder folder;
     PresetManager manager;
 };
 

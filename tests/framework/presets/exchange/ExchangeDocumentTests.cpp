@@ -8,9 +8,9 @@ using vx::PresetManager;
 
 TEST (ExchangeDocument, FilesAndClipboardTextCarryTheDeclarationAndCrLfLines)
 {
-    TempFolder folder;
-    PresetManager m ("Kest Arvel", 0, folder.file ("presets.db"));
-    ASSERT_TRUE (PresetManager::createDatabase (folder.file ("presets.db")));
+    vx::test::ScratchFolder folder;
+    PresetManager m ("Kest Arvel", 0, folder.getChildFile ("presets.db"));
+    ASSERT_TRUE (PresetManager::createDatabase (folder.getChildFile ("presets.db")));
     ASSERT_TRUE (m.open (true, false));
     ASSERT_TRUE (m.insertBank (-1, "Bank \"one\" & <two>", "", false));
     ASSERT_TRUE (m.storePreset (true, 0, -1, makeStatePreset (juce::String::fromUTF8 ("K\xc3\xa4se"), 1, 3), false));
@@ -19,7 +19,7 @@ TEST (ExchangeDocument, FilesAndClipboardTextCarryTheDeclarationAndCrLfLines)
     {
         const auto document = m.createBankXml (m.getBankId (0), inlineXml);
         ASSERT_NE (document, nullptr);
-        const auto file = folder.file ("bank.vrb");
+        const auto file = folder.getChildFile ("bank.vrb");
         ASSERT_TRUE (ExchangeDocument::writeFile (*document, file).wasOk());
 
         juce::MemoryBlock bytes;
@@ -46,9 +46,9 @@ TEST (ExchangeDocument, FilesAndClipboardTextCarryTheDeclarationAndCrLfLines)
 
 TEST (ExchangeDocument, AWriteThatCannotHappenSaysWhyAndKeepsTheOldFile)
 {
-    TempFolder folder;
+    vx::test::ScratchFolder folder;
     const juce::XmlElement document ("preset");
-    const auto blocker = folder.file ("not a folder");
+    const auto blocker = folder.getChildFile ("not a folder");
     ASSERT_TRUE (blocker.replaceWithText ("kept"));
 
     const struct
@@ -56,8 +56,8 @@ TEST (ExchangeDocument, AWriteThatCannotHappenSaysWhyAndKeepsTheOldFile)
         juce::File target;
         const char* expected;
     } cases[] = {
-        { folder.folder, "because it is a directory" },
-        { folder.file ("missing").getChildFile ("p.vrp"), "because its folder does not exist" },
+        { folder.get(), "because it is a directory" },
+        { folder.getChildFile ("missing").getChildFile ("p.vrp"), "because its folder does not exist" },
         { blocker.getChildFile ("p.vrp"), "because its folder does not exist" },
     };
     for (const auto& c : cases)
@@ -70,9 +70,9 @@ TEST (ExchangeDocument, AWriteThatCannotHappenSaysWhyAndKeepsTheOldFile)
     EXPECT_EQ (blocker.loadFileAsString(), "kept");
 
     // Replacing a file goes through a temporary one: the target is never half written.
-    const auto existing = folder.file ("p.vrp");
+    const auto existing = folder.getChildFile ("p.vrp");
     ASSERT_TRUE (existing.replaceWithText ("old"));
     ASSERT_TRUE (ExchangeDocument::writeFile (document, existing).wasOk());
     EXPECT_TRUE (existing.loadFileAsString().contains ("<preset/>"));
-    EXPECT_EQ (folder.folder.getNumberOfChildFiles (juce::File::findFiles), 2) << "no temporary file is left";
+    EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles), 2) << "no temporary file is left";
 }

@@ -11,7 +11,7 @@ constexpr int version125 = 66053;
 struct Factory
 {
     explicit Factory (const juce::String& product = "Kest Arvel")
-        : manager (product, 0, folder.file ("factory-presets.db"))
+        : manager (product, 0, folder.getChildFile ("factory-presets.db"))
     {
         EXPECT_TRUE (PresetManager::createDatabase (file()));
         {
@@ -37,9 +37,9 @@ struct Factory
         EXPECT_TRUE (manager.open (false, false));
     }
 
-    juce::File file() const { return folder.file ("factory-presets.db"); }
+    juce::File file() const { return folder.getChildFile ("factory-presets.db"); }
 
-    TempFolder folder;
+    vx::test::ScratchFolder folder;
     PresetManager manager;
 };
 
@@ -47,7 +47,7 @@ struct Factory
 struct User
 {
     explicit User (int userVersion)
-        : manager ("Kest Arvel", 0, folder.file ("presets.db"))
+        : manager ("Kest Arvel", 0, folder.getChildFile ("presets.db"))
     {
         EXPECT_TRUE (PresetManager::createDatabase (file()));
         EXPECT_TRUE (RawDatabase (file()).exec ("PRAGMA user_version = " + juce::String (userVersion)));
@@ -55,9 +55,9 @@ struct User
         EXPECT_TRUE (manager.insertBank (-1, "Mine", "", false));
     }
 
-    juce::File file() const { return folder.file ("presets.db"); }
+    juce::File file() const { return folder.getChildFile ("presets.db"); }
 
-    TempFolder folder;
+    vx::test::ScratchFolder folder;
     PresetManager manager;
 };
 } // namespace

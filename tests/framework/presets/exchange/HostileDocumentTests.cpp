@@ -11,9 +11,14 @@ using vx::PresetManager;
 
 namespace
 {
-const juce::String goodContent = "content=\"" + vx::base64Encode (makeState (1)) + "\"";
+// Made when first used, not by a static initialiser: the streams a state is packed with are counted by the
+// toolkit's leak detector, which a static made before it would outlive.
+juce::String goodContent()
+{
+    return "content=\"" + vx::base64Encode (makeState (1)) + "\"";
+}
 
-juce::String preset (const juce::String& attributes = goodContent)
+juce::String preset (const juce::String& attributes = goodContent())
 {
     return "<preset manager_format_version=\"1\" name=\"P\" flag=\"0\" product_name=\"Kest Arvel\" " + attributes +
            "/>";
@@ -29,7 +34,7 @@ juce::String bank (const juce::String& children, const juce::String& version = "
 struct FilledDatabase
 {
     FilledDatabase()
-        : manager ("Kest Arvel", 0, folder.file ("presets.db"))
+        : manager ("Kest Arvel", 0, folder.getChildFile ("presets.db"))
     {
         EXPECT_TRUE (PresetManager::createDatabase (file()));
         EXPECT_TRUE (manager.open (true, false));
@@ -39,9 +44,9 @@ struct FilledDatabase
         dump = databaseDump (file());
     }
 
-    juce::File file() const { return folder.file ("presets.db"); }
+    juce::File file() const { return folder.getChildFile ("presets.db"); }
 
-    TempFolder folder;
+    vx::test::ScratchFolder folder;
     PresetManager manager;
     juce::String dump;
 };
@@ -53,7 +58,7 @@ TEST (HostileDocuments, EveryOneIsRefusedWithAReasonAndTheDatabaseStaysAsItWas)
     ASSERT_TRUE (db.dump.contains ("CREATE TABLE presets")) << db.dump;
     Recorder recorder (db.manager);
 
-    const auto secret = db.folder.file ("secret.txt");
+    const auto secret = db.folder.getChildFile ("secret.txt");
     ASSERT_TRUE (secret.replaceWithText ("SECRET-MARKER"));
 
     struct Case
@@ -96,7 +101,7 @@ TEST (HostileDocuments, EveryOneIsRefusedWithAReasonAndTheDatabaseStaysAsItWas)
     {
         SCOPED_TRACE (c.what);
         // As a file and as clipboard text alike.
-        const auto file = db.folder.file ("hostile.vrp");
+        const auto file = db.folder.getChildFile ("hostile.vrp");
         ASSERT_TRUE (file.replaceWithText (c.text, false, false, nullptr));
         for (const bool fromFile : { true, false })
         {
@@ -123,11 +128,11 @@ TEST (HostileDocuments, FilesThatCannotBeDocumentsAreRefusedBeforeTheyAreRead)
     FilledDatabase db;
 
     // A sparse file past the cap: reading it would take 17 MB and a parse.
-    const auto huge = db.folder.file ("huge.vrb");
+    const auto huge = db.folder.getChildFile ("huge.vrb");
     ASSERT_TRUE (huge.create());
     ASSERT_EQ (truncate (huge.getFullPathName().toRawUTF8(), 17 * 1024 * 1024), 0);
 
-    const auto latin1 = db.folder.file ("latin1.vrp");
+    const auto latin1 = db.folder.getChildFile ("latin1.vrp");
     const char latin1Bytes[] = "<preset name=\"K\xe4se\"/>";
     ASSERT_TRUE (latin1.replaceWithData (latin1Bytes, sizeof (latin1Bytes) - 1));
 
@@ -136,9 +141,9 @@ TEST (HostileDocuments, FilesThatCannotBeDocumentsAreRefusedBeforeTheyAreRead)
         juce::File file;
         const char* reason;
     } cases[] = {
-        { huge, "The document is too large" },  { juce::File ("/dev/zero"), "The document is too large" },
-        { latin1, "not valid UTF-8" },          { db.folder.file ("missing.vrp"), "does not exist" },
-        { db.folder.folder, "is a directory" },
+        { huge, "The document is too large" }, { juce::File ("/dev/zero"), "The document is too large" },
+        { latin1, "not valid UTF-8" },         { db.folder.getChildFile ("missing.vrp"), "does not exist" },
+        { db.folder.get(), "is a directory" },
     };
     for (const auto& c : cases)
     {

@@ -12,15 +12,15 @@ namespace
 struct Database
 {
     explicit Database (int presetsPerBank = 0, const juce::String& product = "Kest Arvel")
-        : manager (product, presetsPerBank, folder.file ("presets.db"))
+        : manager (product, presetsPerBank, folder.getChildFile ("presets.db"))
     {
         EXPECT_TRUE (PresetManager::createDatabase (file()));
         EXPECT_TRUE (manager.open (true, false));
     }
 
-    juce::File file() const { return folder.file ("presets.db"); }
+    juce::File file() const { return folder.getChildFile ("presets.db"); }
 
-    TempFolder folder;
+    vx::test::ScratchFolder folder;
     PresetManager manager;
 };
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace juce
 {
 inline void PrintTo (const StringArray& strings, std::ostream* os)
@@ -29,6 +31,28 @@ const vx::ParameterKey highGain { 0, "high_gain" };
 float highGainOf (Core& core)
 {
     return core.getCurrentSetup()->getParameterNormalisedValue (highGain);
+}
+
+/** The RMS of the last 8192 output samples of the left channel after the processor has played the given number of
+    512-sample blocks of the same noise. */
+double playedNoiseRms (juce::AudioProcessor& processor, int blocks)
+{
+    juce::Random random (7);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    double sum = 0.0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (ch, i, random.nextFloat() * 0.2f - 0.1f);
+        const juce::ScopedLock lock (processor.getCallbackLock());
+        processor.processBlock (buffer, midi);
+        if (b >= blocks - 16)
+            for (int i = 0; i < 512; ++i)
+                sum += (double) buffer.getSample (0, i) * buffer.getSample (0, i);
+    }
+    return std::sqrt (sum / 8192.0);
 }
 
 struct KestRecorder : KestCoreListener
@@ -327,7 +351,7 @@ TEST (Core, APresetLoadFromADatabaseShowsTheHostEveryRestoredValue)
     ASSERT_TRUE (manager.insertBank (-1, "Mine", "", false));
     ASSERT_TRUE (manager.insertPreset (0, 0, "Airy", 0, &content, true, false));
 
-    HostView host (*processor);
+    vx::test::HostView host (*processor);
     EXPECT_TRUE (core.loadPreset (manager, 0, 0).wasOk());
     EXPECT_FLOAT_EQ (highGainOf (core), saved);
     EXPECT_EQ (core.getCurrentSetup()->getSourceBankName(), "Mine");
@@ -351,7 +375,7 @@ TEST (Core, ParameterChangesRestoresAndHostValuesRunBesideTheAudio)
     processor->prepareToPlay (44100.0, 512);
 
     std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
+    std::atomic<int> blocks { 0 }, unfinite { 0 };
     std::thread audio (
         [&]
         {
@@ -363,6 +387,9 @@ TEST (Core, ParameterChangesRestoresAndHostValuesRunBesideTheAudio)
                 buffer.setSample (0, 0, 0.5f);
                 const juce::ScopedLock lock (processor->getCallbackLock());
                 processor->processBlock (buffer, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 512; ++i)
+                        unfinite += std::isfinite (buffer.getSample (ch, i)) ? 0 : 1;
                 blocks.fetch_add (1);
             }
         });
@@ -379,7 +406,7 @@ TEST (Core, ParameterChangesRestoresAndHostValuesRunBesideTheAudio)
 
     juce::MemoryBlock state;
     core.getStateData ((int) vx::PluginCore::StateMode::session, state);
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 60 || blocks.load() < 50; ++i)
     {
         core.setParameterNormalisedValue ({ 0, "mid_gain" }, (float) (i % 7) / 7.0f, true, nullptr);
         core.beginParameterGesture (highGain, true);
@@ -394,8 +421,23 @@ TEST (Core, ParameterChangesRestoresAndHostValuesRunBesideTheAudio)
     stop.store (true);
     host.join();
     audio.join();
-    EXPECT_GT (blocks.load(), 0);
+    EXPECT_EQ (unfinite.load(), 0);
+
+    // Whatever the order of the changes, the engine ends up playing the state the core reports: a core given that
+    // state with no audio running sounds the same.
+    core.setParameterNormalisedValue (highGain, 0.8f, true, nullptr);
+    juce::MemoryBlock final;
+    processor->getStateInformation (final);
+    auto reference = ProductFolders::start();
+    reference->setStateInformation (final.getData(), (int) final.getSize());
+    ASSERT_FLOAT_EQ (highGainOf (asCore (reference)), highGainOf (core));
+    reference->setPlayConfigDetails (2, 2, 44100.0, 512);
+    reference->prepareToPlay (44100.0, 512);
+    const double played = playedNoiseRms (*processor, 100);
+    const double expected = playedNoiseRms (*reference, 100);
+    EXPECT_NEAR (played, expected, 0.01 * expected);
     processor->releaseResources();
+    reference->releaseResources();
 }
 
 TEST (Core, ConfirmingLostChangesFollowsItsPreference)

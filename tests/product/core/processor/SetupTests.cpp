@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -46,6 +48,42 @@ struct SetupFixture
 
     Catalog catalog;
     vx::PreferencesSet preferences;
+};
+
+/** Runs noise through the setup in blocks of 512 for the given number of blocks; the input and what came out. */
+struct NoiseRun
+{
+    NoiseRun (::Setup& setup, int blocks, unsigned seed = 1)
+    {
+        juce::Random random ((juce::int64) seed);
+        for (int b = 0; b < blocks; ++b)
+        {
+            std::vector<float> left (512), right (512);
+            for (int i = 0; i < 512; ++i)
+            {
+                left[(size_t) i] = random.nextFloat() * 0.2f - 0.1f;
+                right[(size_t) i] = random.nextFloat() * 0.2f - 0.1f;
+            }
+            input.insert (input.end(), left.begin(), left.end());
+            input.insert (input.end(), right.begin(), right.end());
+            float* outputs[] = { left.data(), right.data() };
+            const float* inputs[] = { left.data(), right.data() };
+            setup.process (outputs, inputs, 512);
+            output.insert (output.end(), left.begin(), left.end());
+            output.insert (output.end(), right.begin(), right.end());
+        }
+    }
+
+    /** The RMS of the last n samples of v. */
+    static double rms (const std::vector<float>& v, size_t n)
+    {
+        double sum = 0.0;
+        for (size_t i = v.size() - n; i < v.size(); ++i)
+            sum += (double) v[i] * v[i];
+        return std::sqrt (sum / (double) n);
+    }
+
+    std::vector<float> input, output;
 };
 
 std::unique_ptr<juce::XmlElement> documentWith (const juce::String& tag, int version, bool withEffect,
@@ -97,6 +135,24 @@ TEST (Setup, PowerGoesToTheWrapperAndOversamplingFollowsItsPreference)
 
     EXPECT_EQ (setup.setParameter ({ 0, "power" }, 10000, 0.4f), 0.0f);
     EXPECT_EQ (setup.setParameter ({ 0, "power" }, 10000, 0.5f), 1.0f);
+
+    // Switched off, the audio passes untouched whatever the knobs say; switched on, they shape it again.
+    auto set = [&setup] (const char* name, float userValue)
+    {
+        setup.getParameter ({ 0, name })->setUserValue (userValue);
+        setup.pushParameterToEngine ({ 0, name });
+    };
+    set ("high_gain", 9.0f);
+    set ("input", 6.0f);
+    set ("power", 0.0f);
+    const NoiseRun off (setup, 20);
+    float largestChange = 0.0f; // only the anti-denormal noise of the order of 1e-10 is added
+    for (size_t i = 0; i < off.input.size(); ++i)
+        largestChange = std::max (largestChange, std::abs (off.output[i] - off.input[i]));
+    EXPECT_LT (largestChange, 1.0e-9f);
+    set ("power", 1.0f);
+    const NoiseRun on (setup, 20);
+    EXPECT_GT (NoiseRun::rms (on.output, 4096), 1.5 * NoiseRun::rms (on.input, 4096)) << "input +6 dB and a high boost";
 
     EXPECT_EQ (setup.getLatencySamples (512), 0);
     f.preferences.setValue (KestPreferenceIds::oversamplingEnable, true, 0, true);
@@ -220,6 +276,7 @@ TEST (Setup, RestoresWhileAudioRunsOnAnotherThread)
     const auto quiet = setup.createXml();
 
     std::atomic<bool> running { true };
+    std::atomic<int> unfinite { 0 };
     std::thread audio (
         [&]
         {
@@ -227,13 +284,60 @@ TEST (Setup, RestoresWhileAudioRunsOnAnotherThread)
             float* outputs[] = { left.data(), right.data() };
             const float* inputs[] = { left.data(), right.data() };
             while (running.load())
+            {
                 setup.process (outputs, inputs, 512);
+                for (size_t i = 0; i < 512; ++i)
+                    unfinite += std::isfinite (left[i]) && std::isfinite (right[i]) ? 0 : 1;
+                std::fill (left.begin(), left.end(), 0.1f);
+                std::fill (right.begin(), right.end(), -0.1f);
+            }
         });
 
-    for (int i = 0; i < 200; ++i)
-        setup.restoreFromXml (i % 2 == 0 ? *loud : *quiet, 0);
+    int failed = 0;
+    for (int i = 0; i <= 200; ++i)
+        failed += setup.restoreFromXml (i % 2 == 0 ? *loud : *quiet, 0).failed() ? 1 : 0;
 
     running = false;
     audio.join();
-    EXPECT_EQ (setup.getParameter ({ 0, "high_gain" })->getIndex(), 5);
+    EXPECT_EQ (failed, 0);
+    EXPECT_EQ (unfinite.load(), 0);
+
+    // The last restore was the loud one, and the engine plays it as a setup restored without audio does.
+    EXPECT_EQ (setup.getParameter ({ 0, "high_gain" })->getIndex(), 9);
+    EXPECT_EQ (setup.getParameter ({ 0, "input" })->getUserValue(), 6.0f);
+    ::Setup reference (f.catalog, &f.preferences);
+    ASSERT_TRUE (reference.restoreFromXml (*loud, 0).wasOk());
+    const double played = NoiseRun::rms (NoiseRun (setup, 100).output, 8192);
+    const double expected = NoiseRun::rms (NoiseRun (reference, 100).output, 8192);
+    EXPECT_NEAR (played, expected, 0.01 * expected);
+}
+
+TEST (Setup, ARestoreThatFailsMidwayStillPushesWhatItRestoredToTheEngine)
+{
+    SetupFixture f;
+    RecordingSetup setup (f.catalog, &f.preferences);
+    auto xml = setup.createXml();
+    auto* parameters = xml->getChildByName ("effect")->getChildByName ("parameters");
+    ASSERT_NE (parameters, nullptr);
+    parameters->deleteAllChildElements();
+    auto add = [parameters] (const char* name) -> juce::XmlElement&
+    {
+        auto* p = parameters->createNewChildElement ("parameter");
+        p->setAttribute ("name", name);
+        return *p;
+    };
+    add ("high_gain").setAttribute ("user_value", 9.0);
+    add ("mid_gain"); // no value: the restore stops here
+    add ("input").setAttribute ("user_value", 6.0);
+
+    setup.pushes.clear();
+    const auto result = setup.restoreFromXml (*xml, static_cast<int> (vx::PluginStateMode::session));
+    EXPECT_EQ (result.getErrorMessage(), "missing \"user_value\" attribute");
+    EXPECT_EQ (setup.getParameter ({ 0, "high_gain" })->getIndex(), 9);
+    EXPECT_EQ (setup.getParameter ({ 0, "input" })->getUserValue(), 0.0f) << "nothing after the failure is taken";
+
+    const auto pushed = std::find_if (setup.pushes.begin(), setup.pushes.end(),
+                                      [] (const RecordingSetup::Push& p) { return p.name == "high_gain"; });
+    ASSERT_NE (pushed, setup.pushes.end()) << "the engine never heard the restored high gain";
+    EXPECT_EQ (pushed->value, 9.0f);
 }

@@ -1,4 +1,5 @@
 #include "PreferencesFile.h"
+#include "ScratchFolder.h"
 #include "ScriptedDialogPresenter.h"
 
 #include "framework/core/resources/PreferencesSet.h"

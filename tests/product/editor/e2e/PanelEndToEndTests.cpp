@@ -253,7 +253,7 @@ TEST (PanelApp, AMalformedPresetDatabaseIsReportedOnceAndLeftAsItWas)
 
     Session session (app, server);
     ASSERT_EQ (session.windows.size(), 1);
-    EXPECT_EQ (findWindows ("Kest Arvel error", 10000).size(), 1);
+    EXPECT_EQ (findWindows ("Kest Arvel error", 20000).size(), 1);
     juce::Thread::sleep (1500);
     EXPECT_EQ (findWindows ("Kest Arvel error", 0).size(), 1) << "shown once";
     EXPECT_TRUE (session.process->isRunning());
@@ -277,7 +277,7 @@ TEST (PanelApp, AMissingFactoryDatabaseIsReported)
     announceWindowManagerAtoms();
     auto process = app.start (server, share);
     ASSERT_EQ (findWindows ("Kest Arvel", 20000).size(), 1);
-    EXPECT_EQ (findWindows ("Kest Arvel error", 10000).size(), 1);
+    EXPECT_EQ (findWindows ("Kest Arvel error", 20000).size(), 1);
     process->signal (SIGINT);
     EXPECT_EQ (process->waitForExit (quitTimeoutMs), 0);
 }

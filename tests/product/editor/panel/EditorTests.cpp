@@ -44,7 +44,7 @@ TEST (Editor, TheShellHoldsThePanelPictureBelowTheToolbarStripWithItsKnobsAndLam
     EXPECT_EQ (editor.getBackground()->getName(), "background");
     EXPECT_EQ (editor.getBackground()->getBounds(), juce::Rectangle<int> (0, 40, 680, height));
     EXPECT_EQ (editor.getScribbleArea(), juce::Rectangle<int> (0, 40, 680, height));
-    EXPECT_EQ (editor.getPreferencesWindow(), nullptr);
+    EXPECT_NE (editor.getPreferencesWindow(), nullptr);
     EXPECT_EQ (&editor.getScribbleBox(), &getScribbleAssetBox());
 
     const auto& options = editor.getOptions();

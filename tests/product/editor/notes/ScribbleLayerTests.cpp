@@ -1,0 +1,132 @@
+#include "NotesTestSupport.h"
+
+#include "framework/core/resources/PluginResources.h"
+#include "framework/core/state/StateDocument.h"
+#include "framework/presets/database/PresetManager.h"
+#include "product/editor/preferences/PreferencesPanel.h"
+
+using kest::test::NotesEditor;
+
+namespace
+{
+/** The editor's notes from the bottom of its children up, as "id:text". */
+juce::String layer (Editor& editor)
+{
+    juce::StringArray notes;
+    for (auto* child : editor.getChildren())
+        if (auto* note = dynamic_cast<KestScribbleComponent*> (child))
+            notes.add (juce::String (note->getScribbleId()) + ":" + note->getText());
+    return notes.joinIntoString (" ");
+}
+
+juce::String places (Editor& editor)
+{
+    juce::StringArray notes;
+    for (auto* child : editor.getChildren())
+        if (auto* note = dynamic_cast<KestScribbleComponent*> (child))
+            notes.add (note->getText() + "@" + note->getBounds().toString() + (note->isVisible() ? "" : " hidden"));
+    return notes.joinIntoString (" | ");
+}
+
+void setShowScribbles (bool show)
+{
+    NotesEditor::preferences().setValue (KestPreferenceIds::showScribbles, show, 0, true);
+}
+} // namespace
+
+TEST (ScribbleLayer, IsRebuiltOnTopOfEverythingOnEachAdditionRemovalRestoreAndRefresh)
+{
+    NotesEditor open;
+    auto& editor = open.editor();
+    auto& core = open.core();
+    const int childrenBefore = editor.getNumChildComponents();
+
+    const int a = open.add ("a", { 100, 100 }, 20.0f);
+    const int b = open.add ("b", { 200, 100 }, 20.0f);
+    juce::Component::SafePointer<juce::Component> first (open.note (a));
+    const int c = open.add ("c", { 300, 100 }, 20.0f);
+    EXPECT_EQ (first, nullptr) << "every note is replaced";
+    EXPECT_EQ (layer (editor), juce::String (a) + ":a " + juce::String (b) + ":b " + juce::String (c) + ":c");
+    ASSERT_EQ (editor.getNumChildComponents(), childrenBefore + 3);
+    for (int i = 0; i < childrenBefore; ++i)
+        EXPECT_EQ (dynamic_cast<KestScribbleComponent*> (editor.getChildComponent (i)), nullptr);
+
+    core.removeScribble (b, true);
+    EXPECT_EQ (layer (editor), juce::String (a) + ":a " + juce::String (c) + ":c");
+    EXPECT_EQ (editor.getNumChildComponents(), childrenBefore + 2);
+
+    // A restored state brings its own notes, in the document's order.
+    auto state = core.createStateXml ((int) vx::PluginStateMode::session);
+    auto* list = state->getChildByName ("scribbles");
+    list->deleteAllChildElements();
+    for (const auto& [id, text] : { std::pair { 7, "seven" }, std::pair { 3, "three" } })
+    {
+        auto* e = list->createNewChildElement ("scribble");
+        e->setAttribute ("id", id);
+        e->setAttribute ("text", text);
+        e->setAttribute ("x", 40 * id);
+        e->setAttribute ("y", 120);
+        e->setAttribute ("height", 29.5);
+    }
+    ASSERT_TRUE (core.restoreStateFromXml (*state, (int) vx::PluginStateMode::session).wasOk());
+    EXPECT_EQ (layer (editor), "7:seven 3:three");
+    EXPECT_EQ (open.note (7)->getBounds().getCentre().x, 280);
+
+    juce::Component::SafePointer<juce::Component> seven (open.note (7));
+    editor.refresh();
+    EXPECT_EQ (seven, nullptr);
+    EXPECT_EQ (layer (editor), "7:seven 3:three");
+}
+
+TEST (ScribbleLayer, ShowScribblesHidesAndShowsEveryNoteWithoutRebuilding)
+{
+    NotesEditor open;
+    auto& editor = open.editor();
+    auto& toggle = *editor.getPreferencesPanel()->findToggle (KestPreferenceIds::showScribbles);
+    const int a = open.add ("a", { 100, 100 }, 20.0f);
+    const int b = open.add ("b", { 200, 100 }, 20.0f);
+    juce::Component::SafePointer<juce::Component> noteA (open.note (a)), noteB (open.note (b));
+    ASSERT_TRUE (noteA->isVisible() && noteB->isVisible());
+    EXPECT_TRUE (editor.isShowingScribbles());
+
+    toggle.triggerClick();
+    ASSERT_TRUE (vx::test::pumpUntil ([&] { return ! editor.isShowingScribbles(); }));
+    EXPECT_FALSE (noteA->isVisible());
+    EXPECT_FALSE (noteB->isVisible());
+
+    // Added while they are hidden: there, but hidden too.
+    const int c = open.add ("c", { 300, 100 }, 20.0f);
+    ASSERT_NE (open.note (c), nullptr);
+    EXPECT_FALSE (open.note (c)->isVisible());
+    noteA = open.note (a);
+
+    setShowScribbles (true);
+    EXPECT_EQ (noteA.getComponent(), open.note (a)) << "shown, not rebuilt";
+    for (const int id : { a, b, c })
+        EXPECT_TRUE (open.note (id)->isVisible()) << id;
+    EXPECT_TRUE (toggle.getToggleState());
+}
+
+TEST (ScribbleLayer, NotesSavedInAPresetComeBackAtTheirPlacesWhenItIsLoaded)
+{
+    NotesEditor open;
+    auto& editor = open.editor();
+    auto& core = open.core();
+    auto& manager = *vx::PluginResources::getInstance()->getUserPresetManager();
+    const int slot = manager.getNumPresets (0);
+    ASSERT_TRUE (manager.insertPreset (0, slot, "With notes", 0, nullptr, true, true));
+
+    open.add ("Tape echo on the snare", { 150, 120 }, 23.25f);
+    const int moved = open.add ("Brighter", { 400, 300 }, 35.75f);
+    NotesEditor::drag (*open.note (moved), false, { -30, 12 });
+    const auto saved = places (editor);
+    ASSERT_TRUE (core.savePreset (manager, 0, slot, "With notes").wasOk());
+
+    core.setScribbleText (moved, "changed", true);
+    open.add ("later", { 300, 200 }, 29.5f);
+    ASSERT_NE (places (editor), saved);
+
+    ASSERT_TRUE (core.loadPreset (manager, 0, slot).wasOk());
+    EXPECT_EQ (places (editor), saved);
+    EXPECT_FALSE (core.isDirty());
+}

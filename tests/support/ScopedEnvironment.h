@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace vx::test
+{
+/** Sets an environment variable, or unsets it for a null value, for as long as it lives; then puts back what was
+    there before. */
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment (const char* variable, const char* value)
+        : name (variable)
+    {
+        if (const char* old = std::getenv (variable))
+            previous = juce::String (old);
+        if (value == nullptr)
+            unsetenv (name);
+        else
+            setenv (name, value, 1);
+    }
+
+    ScopedEnvironment (const char* variable, const juce::String& value)
+        : ScopedEnvironment (variable, value.toRawUTF8())
+    {
+    }
+
+    ~ScopedEnvironment()
+    {
+        if (previous)
+            setenv (name, previous->toRawUTF8(), 1);
+        else
+            unsetenv (name);
+    }
+
+private:
+    const char* name;
+    std::optional<juce::String> previous;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedEnvironment)
+};
+} // namespace vx::test
