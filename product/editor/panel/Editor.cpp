@@ -34,6 +34,10 @@ Editor::Editor (KestCore* owner)
 {
     backgroundImage = getBackgroundAssetBox().getImage ("background");
 
+    toolbar = std::make_unique<KestToolbar> (*this);
+    toolbar->setBounds (0, 0, backgroundImage.getWidth(), toolbarHeight);
+    addAndMakeVisible (*toolbar);
+
     background = std::make_unique<vx::PaintableComponent> ("background");
     background->delegate = this;
     background->setBounds (backgroundImage.getBounds().getX(), toolbarHeight, backgroundImage.getWidth(),

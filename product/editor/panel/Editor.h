@@ -10,6 +10,7 @@
 #include "product/editor/panel/KnobLayout.h"
 #include "product/editor/preferences/PreferencesPanel.h"
 #include "product/editor/preferences/PreferencesWindow.h"
+#include "product/editor/toolbar/KestToolbar.h"
 
 #include <array>
 #include <memory>
@@ -31,7 +32,7 @@ public:
         first, stopping at the first that is missing or altered. */
     [[nodiscard]] static bool verifyAssetBoxes();
 
-    /** Opaque black; the toolbar strip shows it until a toolbar covers it. */
+    /** Opaque black, under the toolbar and the picture. */
     void paint (juce::Graphics& g) override;
     /** The area below the toolbar. */
     juce::Rectangle<int> getScribbleArea() override;
@@ -61,6 +62,7 @@ private:
     void paintComponent (juce::Component& component, juce::Graphics& g) override;
 
     vx::ScaledImage backgroundImage;
+    std::unique_ptr<KestToolbar> toolbar;
     std::unique_ptr<vx::PaintableComponent> background;
     std::array<KnobWidgets, KnobLayout::numKnobs> knobs;
     std::unique_ptr<vx::box::SpriteComponent> lamp;

@@ -124,9 +124,10 @@ TEST (Editor, PaintsThePictureWithEachKnobsFrameAndTheLampPixelForPixelAtBothSca
         const auto snapshot = editor.createComponentSnapshot (editor.getLocalBounds(), true, (float) scale);
         ASSERT_EQ (snapshot.getWidth(), 680 * scale);
 
-        // The toolbar's strip stays black until a toolbar covers it.
-        for (const auto at : { juce::Point<int> (2, 2), juce::Point<int> (340, 20), juce::Point<int> (677, 37) })
+        // The toolbar covers the strip: black around its buttons, the presets button's fill in the middle.
+        for (const auto at : { juce::Point<int> (2, 2), juce::Point<int> (677, 37) })
             EXPECT_EQ (snapshot.getPixelAt (at.x * scale, at.y * scale), juce::Colour (0xff000000));
+        EXPECT_EQ (snapshot.getPixelAt (340 * scale, 20 * scale), juce::Colour (0xff282828));
 
         if (scale != 2)
             continue;

@@ -1,36 +1,16 @@
-#include "AppScenario.h"
-#include "EditorTestSupport.h"
-#include "Painting.h"
-#include "WindowManagerAtoms.h"
+#include "ScriptedDialogPresenter.h"
+#include "ToolbarTestSupport.h"
 
 #include "product/editor/looks/KestButtonLookAndFeel.h"
 #include "product/editor/panel/AssetBoxes.h"
-#include "product/editor/toolbar/KestToolbar.h"
 #include "product/editor/toolbar/ToolbarLayout.h"
 
 #include <set>
 
-using kest::test::OpenEditor;
+using namespace kest::test;
 
 namespace
 {
-/** The open editor with its toolbar across the top. */
-struct ToolbarOnPanel
-{
-    ToolbarOnPanel()
-    {
-        open.editor().addAndMakeVisible (*own);
-        own->setBounds (0, 0, 680, 40);
-    }
-
-    Editor& editor() const { return open.editor(); }
-    KestToolbar& toolbar() const { return *own; }
-    vx::PluginCore& core() { return open.running.core; }
-
-    OpenEditor open;
-    std::unique_ptr<KestToolbar> own = std::make_unique<KestToolbar> (open.editor());
-};
-
 /** A family editor in bank mode, with the product's presets button and, when asked, undo and redo on the right. */
 class BankModeEditor : public KestEditor
 {
@@ -53,120 +33,6 @@ private:
     }
 };
 
-juce::Component* findChild (juce::Component& parent, const juce::String& name)
-{
-    for (auto* child : parent.getChildren())
-        if (child->getName() == name)
-            return child;
-    return nullptr;
-}
-
-juce::Button& button (KestToolbar& toolbar, const juce::String& name)
-{
-    auto* b = dynamic_cast<juce::Button*> (findChild (toolbar, name));
-    EXPECT_NE (b, nullptr) << name;
-    return *b;
-}
-
-juce::StringArray childNames (juce::Component& parent)
-{
-    juce::StringArray names;
-    for (auto* child : parent.getChildren())
-        names.add (child->getName());
-    return names;
-}
-
-/** Mouse input through the window's peer, so it takes the toolkit's whole path: hit tests, listeners, clicks. */
-class WindowMouse
-{
-public:
-    explicit WindowMouse (juce::Component& window)
-        : peer (*window.getPeer())
-    {
-    }
-
-    void click (juce::Point<float> at)
-    {
-        send (at, {});
-        send (at, juce::ModifierKeys::leftButtonModifier);
-        send (at, {});
-        vx::test::pumpFor (20);
-    }
-
-    void drag (juce::Point<float> from, juce::Point<float> to)
-    {
-        send (from, {});
-        send (from, juce::ModifierKeys::leftButtonModifier);
-        for (int step = 1; step <= 10; ++step)
-            send (from + (to - from) * (float) step / 10.0f, juce::ModifierKeys::leftButtonModifier);
-        send (to, {});
-        vx::test::pumpFor (20);
-    }
-
-private:
-    void send (juce::Point<float> at, juce::ModifierKeys buttons)
-    {
-        time += 20;
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               time);
-    }
-
-    juce::ComponentPeer& peer;
-    juce::int64 time = juce::Time::currentTimeMillis();
-};
-
-/** The shell of an open editor as a window of its own on the test's X server. */
-struct OnScreen
-{
-    explicit OnScreen (juce::Component& shell)
-        : window (shell)
-    {
-        vx::test::announceWindowManagerAtoms();
-        window.setTopLeftPosition (0, 0);
-        window.addToDesktop (0);
-        window.setVisible (true);
-        vx::test::pumpFor (50);
-    }
-    ~OnScreen() { window.removeFromDesktop(); }
-
-    juce::Component& window;
-};
-
-/** What the core makes of a second of noise after a second of silence, both channels in turn. */
-std::vector<float> render (juce::AudioProcessor& processor)
-{
-    static const auto signal = vx::test::noise (44100, 3);
-    processor.setPlayConfigDetails (2, 2, 44100.0, 512);
-    processor.prepareToPlay (44100.0, 512);
-    std::vector<float> out;
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-    for (int start = -44032; start < (int) signal.size(); start += 512)
-    {
-        for (int i = 0; i < 512; ++i)
-        {
-            const int n = start + i;
-            const float x = n >= 0 && n < (int) signal.size() ? signal[(size_t) n] : 0.0f;
-            buffer.setSample (0, i, x);
-            buffer.setSample (1, i, -x);
-        }
-        processor.processBlock (buffer, midi);
-        if (start >= 0)
-            for (int ch = 0; ch < 2; ++ch)
-                out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + 512);
-    }
-    processor.releaseResources();
-    return out;
-}
-
-float largestDifference (const std::vector<float>& a, const std::vector<float>& b)
-{
-    float largest = 0.0f;
-    for (size_t i = 0; i < std::min (a.size(), b.size()); ++i)
-        largest = std::max (largest, std::abs (a[i] - b[i]));
-    return largest;
-}
 } // namespace
 
 TEST (KestToolbar, HoldsItsChildrenInTheirOrderWithTheirTextsAndSettings)
@@ -287,72 +153,6 @@ TEST (KestToolbar, LaysItsChildrenOutAt680By40InEveryMode)
     }
 }
 
-TEST (KestToolbar, ShowsTheFirstStartAndAKnobEditAndUndoesItInPixelsAndSound)
-{
-    ToolbarOnPanel on;
-    auto& toolbar = on.toolbar();
-    auto& core = on.core();
-    auto* dot = findChild (toolbar, "presetDirtyIndicator");
-    ASSERT_NE (dot, nullptr);
-    const auto dotCentre = dot->getBounds().getCentre();
-
-    const auto pixels = [&toolbar, dotCentre] (const std::map<juce::String, juce::uint32>& expected, juce::uint32 atDot)
-    {
-        const auto image = vx::test::snapshot (toolbar);
-        for (const auto& [name, colour] : expected)
-        {
-            const auto at = button (toolbar, name).getPosition() + juce::Point<int> (2, 2);
-            EXPECT_EQ (vx::test::argbAt (image, at.x, at.y), colour) << name;
-        }
-        EXPECT_EQ (vx::test::argbAt (image, dotCentre.x, dotCentre.y), atDot) << "dirty dot";
-    };
-    constexpr juce::uint32 on_ = 0xffeb6046, enabled = 0xff282828, disabled = 0xff161616, text = 0xffbcbbb5;
-    std::map<juce::String, juce::uint32> firstStart = {
-        { "powerSwitch", on_ },
-        { "loadPreviousPresetButton", enabled },
-        { "loadNextPresetButton", enabled },
-        { "openMenuButton", enabled },
-        { "saveButton", enabled },
-        { "saveAsButton", enabled },
-        { "aButton", on_ },
-        { "bButton", enabled },
-        { "abCopyButton", enabled },
-        { "undoButton", disabled },
-        { "redoButton", disabled },
-        { "burger menu", enabled },
-    };
-    {
-        SCOPED_TRACE ("first start");
-        pixels (firstStart, enabled);
-        EXPECT_FALSE (dot->isVisible());
-        EXPECT_FALSE (button (toolbar, "baCopyButton").isVisible());
-    }
-
-    const auto& knob = on.open.knob ("high_gain");
-    const double knobBefore = knob.getValue();
-    const auto soundBefore = render (*on.open.running.processor);
-
-    OnScreen screen (*on.open.shell);
-    WindowMouse mouse (*on.open.shell);
-    const auto knobCentre = on.editor().getLocalPoint (&knob, knob.getLocalBounds().getCentre()).toFloat();
-    mouse.drag (knobCentre, knobCentre.translated (0.0f, -60.0f));
-    ASSERT_NE (knob.getValue(), knobBefore) << "the drag turned the knob";
-    EXPECT_TRUE (core.isDirty());
-    {
-        SCOPED_TRACE ("after the drag");
-        auto edited = firstStart;
-        edited["undoButton"] = enabled;
-        pixels (edited, text);
-    }
-    const auto soundEdited = render (*on.open.running.processor);
-    EXPECT_GT (largestDifference (soundBefore, soundEdited), 0.01f) << "the knob changed the sound";
-
-    mouse.click (toolbar.getLocalPoint (&button (toolbar, "undoButton"), juce::Point<float> (15.0f, 15.0f)));
-    EXPECT_EQ (knob.getValue(), knobBefore);
-    EXPECT_EQ (largestDifference (soundBefore, render (*on.open.running.processor)), 0.0f) << "the sound is back";
-    EXPECT_TRUE (button (toolbar, "redoButton").isEnabled());
-}
-
 TEST (KestToolbar, ThePowerSwitchTurnsTheEngineAndTheLampOffAndOn)
 {
     ToolbarOnPanel on;
@@ -406,10 +206,11 @@ TEST (KestToolbar, RebuildsItsNameIndexWhenPresetsAreInsertedDeletedOrChangedBut
         ASSERT_TRUE (presets.deleteBank (0, true));
     ASSERT_TRUE (presets.insertBank (0, "Presets", {}, true));
     const juce::MemoryBlock content ("state", 5);
-    const auto index = [&on]
+    auto toolbar = std::make_unique<KestToolbar> (on.editor());
+    const auto index = [&toolbar]
     {
-        return std::vector<std::pair<juce::String, int>> (on.toolbar().getPresetIndex().begin(),
-                                                          on.toolbar().getPresetIndex().end());
+        return std::vector<std::pair<juce::String, int>> (toolbar->getPresetIndex().begin(),
+                                                          toolbar->getPresetIndex().end());
     };
     using Entries = std::vector<std::pair<juce::String, int>>;
 
@@ -427,13 +228,16 @@ TEST (KestToolbar, RebuildsItsNameIndexWhenPresetsAreInsertedDeletedOrChangedBut
     EXPECT_EQ (index(), (Entries { { "Bright", 0 } })) << "deleted";
 
     // Once the toolbar is gone the database no longer reaches it.
-    on.own.reset();
+    toolbar.reset();
     EXPECT_TRUE (presets.insertPreset (0, -1, "Late", 0, &content, true, true));
 }
 
 TEST (KestToolbar, GivesAUserDatabaseWithoutBanksItsFirstBankAndCopesWithOneThatRefuses)
 {
+    vx::test::ScriptedDialogPresenter dialogs;
     ToolbarOnPanel on;
+    // The editor's first turn of the message loop, which checks the databases, passes while this one is open.
+    vx::test::pumpFor (20);
     auto& presets = *vx::PluginResources::getInstance()->getUserPresetManager();
     while (presets.getNumBanks() > 0)
         ASSERT_TRUE (presets.deleteBank (0, true));

@@ -1,4 +1,4 @@
-#include "PreferencesFile.h"
+#include "ScratchFolder.h"
 
 #include "product/editor/toolbar/PresetNameIndex.h"
 
