@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 #include "WindowManagerAtoms.h"
+#include "app/AppBenchSupport.h"
 
 #include "framework/core/parameters/PluginCatalog.h"
 #include "framework/core/resources/PluginResources.h"
@@ -35,8 +36,8 @@ juce::String entityBomb()
 
 int main (int argc, char** argv)
 {
-    if (! bench::ensureDisplay (argc, argv))
-        return 1;
+    if (std::getenv ("DISPLAY") == nullptr)
+        return bench::app::reexecUnderXvfb (argc, argv); // the clipboard needs a display
 
     juce::ScopedJuceInitialiser_GUI juce;
     vx::test::announceWindowManagerAtoms();

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "EditorTestSupport.h"
 #include "ScriptedDialogPresenter.h"
+#include "ToolbarTestSupport.h"
 
 #include "product/editor/menus/KestBurgerMenu.h"
 #include "product/editor/panel/AssetBoxes.h"
-#include "product/editor/toolbar/KestToolbar.h"
 
 namespace kest::test
 {
@@ -75,28 +74,21 @@ inline BurgerMenuContext contextFor (juce::Component& owner, KestEditor& editor,
 }
 
 /** The product's editor with its toolbar, a scripted presenter, and the burger menu's context over both. */
-struct MenuOnEditor
+struct MenuOnEditor : ToolbarOnPanel
 {
-    MenuOnEditor()
-    {
-        open.editor().addAndMakeVisible (*toolbar);
-        toolbar->setBounds (0, 0, 680, 40);
-    }
-
-    Editor& editor() const { return open.editor(); }
     Core& core() const { return open.running.core; }
     static vx::PresetManager& presets() { return *vx::PluginResources::getInstance()->getUserPresetManager(); }
 
-    BurgerMenuContext context()
+    BurgerMenuContext context() { return contextFor (toolbar(), editor(), indexOf (toolbar()), saves); }
+
+    /** The toolbar's name index, as it keeps it current. */
+    static std::function<const PresetNameIndex&()> indexOf (KestToolbar& toolbar)
     {
-        return contextFor (
-            *toolbar, editor(), [this]() -> const PresetNameIndex& { return toolbar->getPresetIndex(); }, saves);
+        return [&toolbar]() -> const PresetNameIndex& { return toolbar.getPresetIndex(); };
     }
 
     juce::PopupMenu menu (bool alt = false) { return KestBurgerMenu::create (context(), alt); }
 
-    OpenEditor open;
-    std::unique_ptr<KestToolbar> toolbar = std::make_unique<KestToolbar> (open.editor());
     vx::test::ScriptedDialogPresenter presenter;
     int saves = 0;
 };

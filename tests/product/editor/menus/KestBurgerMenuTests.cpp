@@ -6,6 +6,7 @@
 #include "framework/standalone/PluginStandaloneWindow.h"
 #include "product/core/processor/KestSetup.h"
 #include "product/editor/menus/StateClipboard.h"
+#include "product/editor/notes/KestScribbleComponent.h"
 
 using kest::test::findItem;
 using kest::test::itemTexts;
@@ -111,10 +112,10 @@ TEST (BurgerMenu, ListsItsItemsByAltAndTheEditorsOptions)
 TEST (BurgerMenu, TheProductsEditorOffersItsStagedManualAndPresetFiles)
 {
     MenuOnEditor on;
-    const auto items = itemTexts (on.menu());
-    EXPECT_TRUE (items.contains ("Manual"));
-    EXPECT_TRUE (items.contains ("> All presets"));
-    EXPECT_EQ (items[items.size() - 1], "Import preset(s)");
+    EXPECT_EQ (itemTexts (on.menu()),
+               texts ({ "Ver. 1.2.5 (App, Intel 64-bit, #2403)", "Manual", "Preferences", "Audio settings",
+                        "Add Scribble", "-", "Copy current state", "Paste current state", "-", "Export...",
+                        "> Current state", "> All presets", "Import preset(s)" }));
 
     // The manual the build staged goes to the system's opener as it is.
     const auto manual = on.editor().getOptions().userManual;
@@ -122,6 +123,15 @@ TEST (BurgerMenu, TheProductsEditorOffersItsStagedManualAndPresetFiles)
     ASSERT_TRUE (manual.existsAsFile());
     pick (on.menu(), "Manual");
     EXPECT_EQ (on.presenter.opened, juce::StringArray (manual.getFullPathName()));
+
+    // The preferences window inside the editor, shown over the notes.
+    auto* preferences = on.editor().getPreferencesWindow();
+    ASSERT_NE (preferences, nullptr);
+    on.core().addScribble ("On top", { 200, 100 }, 29.5f, true);
+    pick (on.menu(), "Preferences");
+    EXPECT_TRUE (preferences->isVisible());
+    EXPECT_EQ (on.editor().getChildren().getLast(), preferences);
+    EXPECT_TRUE (findItem (on.menu(), "Preferences")->isTicked);
 }
 
 TEST (BurgerMenu, TheVersionLineGoesToTheClipboardWithTheRevisionAndTheProgramSaysSo)
@@ -177,6 +187,10 @@ TEST (BurgerMenu, AddScribblePlacesANewNoteAtTheNoteAreasCentreWhileNotesAreShow
                juce::Point<int> (area.getWidth() / 2, area.getY() + area.getHeight() / 2));
     EXPECT_EQ (note.height, 29.5f);
     EXPECT_TRUE (on.core().isDirty());
+    auto* shown = on.editor().getScribbleComponent (setup.getScribbles().rbegin()->first);
+    ASSERT_NE (shown, nullptr);
+    EXPECT_TRUE (shown->isVisible());
+    EXPECT_EQ (shown->getBounds().getCentre(), juce::Point<int> (note.x, note.y));
 
     kest::test::OpenEditor::preferences().setValue (KestPreferenceIds::showScribbles, false, 0, true);
     EXPECT_FALSE (findItem (on.menu(), "Add Scribble")->isEnabled);
@@ -319,19 +333,15 @@ TEST (BurgerMenu, TheToolbarsBurgerButtonShowsTheMenuAndALatePickAfterTheToolbar
     MenuOnEditor on;
     on.editor().addToDesktop (0);
     on.editor().setVisible (true);
-    juce::Button* burger = nullptr;
-    for (auto* child : on.toolbar->getChildren())
-        if (child->getName() == "burger menu")
-            burger = dynamic_cast<juce::Button*> (child);
-    ASSERT_NE (burger, nullptr);
-
-    burger->triggerClick();
+    kest::test::button (on.toolbar(), "burger menu").triggerClick();
     EXPECT_TRUE (vx::test::pumpUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }));
     vx::test::pumpFor (50); // the dismissed menu's window goes asynchronously
 
-    const auto menu = on.menu();
+    auto gone = std::make_unique<KestToolbar> (on.editor());
+    const auto menu = KestBurgerMenu::create (
+        kest::test::contextFor (*gone, on.editor(), MenuOnEditor::indexOf (*gone), on.saves), false);
     const auto notes = on.core().getKestSetup()->getScribbles().size();
-    on.toolbar.reset();
+    gone.reset();
     pick (menu, "Add Scribble");
     EXPECT_EQ (on.core().getKestSetup()->getScribbles().size(), notes);
     on.editor().removeFromDesktop();

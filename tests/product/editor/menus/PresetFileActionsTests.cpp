@@ -273,7 +273,7 @@ TEST (PresetFiles, ImportReplacesASameNamedPresetInAnyLetterCaseWhenTheUserAgree
     EXPECT_EQ (content, flat) << "No keeps the preset";
     ASSERT_EQ (presets.getNumPresets (0), count + 1);
     EXPECT_EQ (presets.getPresetName (0, count), "Brand New");
-    EXPECT_NE (on.toolbar->getPresetIndex().find ("brand new"), on.toolbar->getPresetIndex().end());
+    EXPECT_NE (on.toolbar().getPresetIndex().find ("brand new"), on.toolbar().getPresetIndex().end());
 
     on.presenter.answers = { true };
     on.pickWithFiles ("Import preset(s)", { replacing });
