@@ -185,7 +185,8 @@ private:
             if (! readSome (body))
                 return false;
         body.setSize (length);
-        request.body = body;
+        // Swapped, not copied: the toolkit copies an empty block with a null pointer.
+        request.body.swapWith (body);
         return true;
     }
 

@@ -42,6 +42,15 @@ juce::String quoted (const juce::File& file)
 {
     return "\"" + file.getFullPathName() + "\"";
 }
+
+/** A packed state's document; a failure when the bytes hold none. */
+juce::Result unpackState (const void* data, int size, std::unique_ptr<juce::XmlElement>& xml)
+{
+    auto unpacked = StateDocument::unpack (data, (size_t) size, xml);
+    if (unpacked.wasOk() && xml == nullptr)
+        return juce::Result::fail ("The state holds no document");
+    return unpacked;
+}
 } // namespace
 
 class PluginCore::BpmNotifierToPluginCoreListeners : public RealtimeSafeNotifier
@@ -477,12 +486,28 @@ juce::Result PluginCore::setStateData (const void* data, int size, int mode)
         return juce::Result::ok();
 
     std::unique_ptr<juce::XmlElement> xml;
-    auto unpacked = StateDocument::unpack (data, (size_t) size, xml);
+    auto unpacked = unpackState (data, size, xml);
     if (unpacked.failed())
         return unpacked;
-    if (xml == nullptr)
-        return juce::Result::fail ("The state holds no document");
     return restoreStateFromXml (*xml, mode);
+}
+
+juce::Result PluginCore::checkStateData (const void* data, int size, int mode) const
+{
+    if (size <= 0)
+        return juce::Result::ok();
+    if (! registered)
+        return juce::Result::fail ("The core is not running");
+
+    std::unique_ptr<juce::XmlElement> xml;
+    auto unpacked = unpackState (data, size, xml);
+    if (unpacked.failed())
+        return unpacked;
+
+    std::unique_ptr<PluginSetup> trial (createPluginSetup());
+    if (trial == nullptr)
+        return juce::Result::fail ("No setup could be built");
+    return trial->restoreFromXml (*xml, mode);
 }
 
 juce::Result PluginCore::restoreIntoNewSetup (const juce::XmlElement& state, int mode)

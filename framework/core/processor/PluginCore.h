@@ -181,6 +181,9 @@ public:
     void getStateData (int mode, juce::MemoryBlock& block);
     /** No bytes restore nothing and succeed; bytes that are not a packed state fail and change nothing. */
     juce::Result setStateData (const void* data, int size, int mode);
+    /** What setStateData would return for the bytes, found by restoring them into a fresh setup of their own:
+        nothing of the core changes. */
+    [[nodiscard]] juce::Result checkStateData (const void* data, int size, int mode) const;
     /** Applies a state in place or through a new setup, then the core attributes of the mode, the listeners and
         the host automation; returns the setup's result. */
     juce::Result restoreStateFromXml (const juce::XmlElement& state, int mode);

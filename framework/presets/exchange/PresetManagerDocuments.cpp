@@ -100,6 +100,23 @@ int depthOf (const juce::XmlElement& e)
     return deepest + 1;
 }
 
+/** Whether any element holds text beside other children: the indented form a document is written in would change
+    that text's white space. */
+bool hasMixedContent (const juce::XmlElement& e)
+{
+    bool text = false, elements = false;
+    for (auto* child : e.getChildIterator())
+    {
+        if (child->isTextElement())
+            text = true;
+        else if (hasMixedContent (*child))
+            return true;
+        else
+            elements = true;
+    }
+    return text && elements;
+}
+
 /** Checks what every document has: its tag, a format this version reads and the attributes it needs. */
 bool checkCommonAttributes (const juce::XmlElement& e, const juce::String& tag, const juce::StringArray& required,
                             juce::String* reason)
@@ -168,12 +185,12 @@ std::unique_ptr<juce::XmlElement> PresetManager::presetDataToXml (const PresetDa
     e->setAttribute (attributeFlag, data.flag);
     e->setAttribute (attributeProductName, data.productName);
 
-    // Stored contents are outside input too; one the safe reader refuses travels as Base64, untouched, and so does
-    // a state too deep to be read back inside a preset inside a bank.
+    // Stored contents are outside input too; one the safe reader refuses travels as Base64, untouched, and so do a
+    // state too deep to be read back inside a preset inside a bank and one whose text the indentation would change.
     if (inlineXml)
     {
         auto state = SafeXmlReader::parseBinaryState (data.content.getData(), data.content.getSize());
-        if (state != nullptr && depthOf (*state) + 2 <= SafeXmlReader::maximumDepth)
+        if (state != nullptr && depthOf (*state) + 2 <= SafeXmlReader::maximumDepth && ! hasMixedContent (*state))
         {
             e->addChildElement (state.release());
             return e;

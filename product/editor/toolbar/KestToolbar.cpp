@@ -234,9 +234,5 @@ void KestToolbar::rebuildPresetIndex_()
     presetIndex = presetManager != nullptr ? buildPresetNameIndex (*presetManager) : PresetNameIndex {};
 }
 
-// The preset actions and the bank panel fill these in; the burger menu has a file of its own.
-void KestToolbar::popupPresetsMenu_() {}
-void KestToolbar::savePresetAs_() {}
-void KestToolbar::savePreset_() {}
-void KestToolbar::performPresetLoadOfAdjacent_ (bool) {}
+// The bank panel fills this in; the burger menu has a file of its own.
 void KestToolbar::showBanksAndPresetsPanel_() {}

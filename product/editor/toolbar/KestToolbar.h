@@ -51,6 +51,30 @@ private:
     void savePresetAs_();
     void savePreset_();
     void performPresetLoadOfAdjacent_ (bool next);
+    /** Asks before discarding changes; a preset the core would refuse shows "Load error" and changes nothing. */
+    void loadPreset_ (int bankIndex, int presetIndex);
+    /** The new name, empty when the prompt was cancelled or the database refused the name. */
+    juce::String renamePreset_ (int presetIndex);
+    /** Whether the user confirmed and the database deleted the preset. */
+    bool deletePreset_ (int presetIndex);
+    void saveAsInitialPreset_();
+    void restoreInitialPreset_();
+    void loadInitialPreset_();
+    bool askYesNo_ (const juce::String& title, const juce::String& message, const juce::String& yesText,
+                    const juce::String& noText);
+    /** The trimmed name typed, asked again while it is empty or reserved; empty when cancelled. */
+    juce::String askPresetName_ (bool rename, const juce::String& initialName);
+    void showMessage_ (const juce::String& title, const juce::String& message, const juce::String& buttonText);
+    [[nodiscard]] juce::Result writeStateToFile_ (const juce::File& file, bool makeCurrent,
+                                                  const juce::String& presetName, const juce::String& presetId);
+
+    /** Saves the state into the slot under the name; a refused write shows "Save error" and keeps the state dirty. */
+    void saveInto_ (int bankIndex, int presetIndex, const juce::String& name);
+    /** The same into a new slot at the end of the bank, which is taken away again when the save fails. */
+    void saveIntoNewSlot_ (int bankIndex, const juce::String& name);
+    void performPresetLoadOfAdjacentInBanks_ (bool next);
+    /** True unless unsaved changes would be lost and the user, asked as the preferences want, said no. */
+    bool mayDiscardChanges_();
     void popupBurgerMenu_();
     void showBanksAndPresetsPanel_();
 

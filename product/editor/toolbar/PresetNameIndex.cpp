@@ -9,3 +9,11 @@ PresetNameIndex buildPresetNameIndex (const vx::PresetManager& presets)
             index[presets.getPresetName (0, i)] = i; // an existing key keeps its spelling and takes the later slot
     return index;
 }
+
+int lookUpPresetSlot (const PresetNameIndex& index, const juce::String& name)
+{
+    if (name.isEmpty())
+        return -1;
+    const auto entry = index.find (name);
+    return entry != index.end() ? entry->second : -1;
+}

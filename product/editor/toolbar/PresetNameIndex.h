@@ -16,3 +16,6 @@ using PresetNameIndex = std::map<juce::String, int, IgnoringCase>;
 
 /** Reads bank 0 of the database; empty when it has no bank 0 or is closed. */
 PresetNameIndex buildPresetNameIndex (const vx::PresetManager& presets);
+
+/** The slot of the entry whose name equals name ignoring case; -1 when the name is empty or not in the index. */
+int lookUpPresetSlot (const PresetNameIndex& index, const juce::String& name);

@@ -38,7 +38,9 @@ public:
         juce::ZipFile::Builder builder;
 
         for (const auto& [name, data] : entries)
-            builder.addEntry (new juce::MemoryInputStream (data, true), 0, name, juce::Time (2020, 0, 1, 0, 0));
+            // Not a copy: the toolkit copies an empty block with a null pointer; the entries outlive the builder.
+            builder.addEntry (new juce::MemoryInputStream (data.getData(), data.getSize(), false), 0, name,
+                              juce::Time (2020, 0, 1, 0, 0));
 
         juce::MemoryOutputStream out;
         builder.writeToStream (out, nullptr);

@@ -172,6 +172,27 @@ TEST (CoreState, EmptyAndForeignBlobsChangeNothing)
     core.removeListener (&recorder);
 }
 
+TEST (CoreState, ACheckOfAStateAnswersAsItsRestoreWouldAndChangesNothing)
+{
+    TestCore core;
+    Recorder recorder;
+    core.addListener (&recorder);
+
+    const char garbage[] = "not a packed state at all";
+    const auto refused = core.checkStateData (garbage, (int) sizeof (garbage), 1);
+    EXPECT_TRUE (refused.failed());
+    juce::XmlElement setup ("setup");
+    setup.setAttribute ("value", 7);
+    const auto state = pack (setup);
+    EXPECT_TRUE (core.checkStateData (state.getData(), (int) state.getSize(), 1).wasOk());
+    EXPECT_TRUE (core.checkStateData (nullptr, 0, 1).wasOk());
+
+    EXPECT_TRUE (recorder.calls.isEmpty());
+    EXPECT_EQ (core.setup().record->restoredValues.size(), 0u) << "tried on a setup of its own";
+    EXPECT_EQ (refused.getErrorMessage(), core.setStateData (garbage, (int) sizeof (garbage), 1).getErrorMessage());
+    core.removeListener (&recorder);
+}
+
 TEST (CoreState, NestedRestoresAnnounceOnlyTheOutermostOne)
 {
     TestCore core;

@@ -170,6 +170,27 @@ TEST (PresetDocuments, ExportedPresetsAndBanksComeBackAsTheyWere)
     }
 }
 
+TEST (PresetDocuments, AStateWithTextBesideElementsTravelsAsBase64EvenInline)
+{
+    // Written indented, the text beside the elements would come back with other white space.
+    juce::XmlElement state ("setup");
+    state.setAttribute ("version", 1);
+    state.addTextElement ("[\"a\"]");
+    state.createNewChildElement ("effect")->setAttribute ("id", "TA_BRNM");
+    vx::PresetManager::PresetData data;
+    data.name = "Mixed";
+    data.productName = "Kest Arvel";
+    vx::packBinaryState (state, data.content);
+
+    const auto written = vx::PresetManager::presetDataToXml (data, true);
+    EXPECT_EQ (written->getNumChildElements(), 0);
+    EXPECT_TRUE (written->hasAttribute ("content"));
+    const auto again = vx::PresetManager ("Kest Arvel", 0, juce::File())
+                           .parsePreset (vx::SafeXmlReader::parse (written->toString()), {});
+    ASSERT_TRUE (again.has_value());
+    EXPECT_EQ (again->content, data.content);
+}
+
 TEST (PresetDocuments, PresetReaderAcceptsWhatThisProductWroteAndRefusesTheRest)
 {
     Database db;

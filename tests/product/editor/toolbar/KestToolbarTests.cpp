@@ -1,3 +1,5 @@
+#include "BankModeEditor.h"
+#include "MenuResponder.h"
 #include "ScriptedDialogPresenter.h"
 #include "ToolbarTestSupport.h"
 
@@ -11,27 +13,6 @@ using namespace kest::test;
 
 namespace
 {
-/** A family editor in bank mode, with the product's presets button and, when asked, undo and redo on the right. */
-class BankModeEditor : public KestEditor
-{
-public:
-    BankModeEditor (KestCore& owner, bool undoRedoOnRight)
-        : KestEditor (&owner, optionsFor (undoRedoOnRight))
-    {
-    }
-
-    vx::box::Box& getScribbleBox() override { return getScribbleAssetBox(); }
-
-private:
-    static Options optionsFor (bool undoRedoOnRight)
-    {
-        Options options;
-        options.presetsMenuWidth = 260;
-        options.bankMode = true;
-        options.undoRedoOnRight = undoRedoOnRight;
-        return options;
-    }
-};
 
 } // namespace
 
@@ -258,11 +239,21 @@ TEST (KestToolbar, GivesAUserDatabaseWithoutBanksItsFirstBankAndCopesWithOneThat
         toolbar.setBounds (0, 0, 680, 40);
         EXPECT_EQ (presets.getNumBanks(), 0);
         EXPECT_TRUE (toolbar.getPresetIndex().empty());
+        dialogs.texts = { juce::String ("Warm"), std::nullopt };
+        // The presets menu opens a window of its own on the bare X server.
+        vx::test::announceWindowManagerAtoms();
+        vx::test::MenuResponder dismiss ([] (juce::Component&) { juce::PopupMenu::dismissAllActiveMenus(); });
         for (auto* name :
              { "openMenuButton", "saveButton", "saveAsButton", "loadPreviousPresetButton", "loadNextPresetButton" })
+        {
             button (toolbar, name).triggerClick();
-        vx::test::pumpFor (20);
+            vx::test::pumpFor (20);
+        }
         EXPECT_EQ (childNames (toolbar).size(), 15);
+        EXPECT_TRUE (dismiss.acted) << "the presets menu opened";
+        const auto saveErrors = std::count_if (dialogs.shown.begin(), dialogs.shown.end(),
+                                               [] (const auto& m) { return m.title == "Save error"; });
+        EXPECT_EQ (saveErrors, 1) << "SAVE had nowhere to save";
     }
     EXPECT_TRUE (presets.open (true, true));
 }

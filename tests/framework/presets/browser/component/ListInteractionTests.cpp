@@ -1,4 +1,5 @@
 #include "BrowserTestSupport.h"
+#include "MenuResponder.h"
 #include "SyntheticInput.h"
 
 using namespace vx;
@@ -8,58 +9,6 @@ using presettest::databaseDump;
 
 namespace
 {
-/** Waits for the menu window that the next click shows (also from inside its modal loop), then acts on it once. */
-struct MenuResponder : juce::Timer
-{
-    explicit MenuResponder (std::function<void (juce::Component&)> onMenu)
-        : act (std::move (onMenu))
-    {
-        startTimer (20);
-    }
-
-    void timerCallback() override
-    {
-        auto* modal = juce::Component::getCurrentlyModalComponent();
-        if (modal == nullptr || modal->getChildren().isEmpty())
-            return;
-        stopTimer();
-        act (*modal);
-        acted = true;
-    }
-
-    std::function<void (juce::Component&)> act;
-    bool acted = false;
-};
-
-/** The menu window's items from top to bottom (separators left out). */
-std::vector<juce::Component*> menuItems (juce::Component& window)
-{
-    std::vector<juce::Component*> items;
-    for (auto* child : window.getChildren())
-        if (auto* handler = child->getAccessibilityHandler();
-            handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
-            items.push_back (child);
-    std::sort (items.begin(), items.end(), [] (auto* a, auto* b) { return a->getY() < b->getY(); });
-    return items;
-}
-
-juce::StringArray menuTexts (juce::Component& window)
-{
-    juce::StringArray texts;
-    for (auto* item : menuItems (window))
-        texts.add (item->getAccessibilityHandler()->getTitle());
-    return texts;
-}
-
-/** Chooses the item as a click would; false when the menu has no such item that can be chosen. */
-bool choose (juce::Component& window, const juce::String& text)
-{
-    for (auto* item : menuItems (window))
-        if (auto* handler = item->getAccessibilityHandler(); handler->getTitle() == text)
-            return handler->getActions().invoke (juce::AccessibilityActionType::press);
-    return false;
-}
-
 struct ListInteraction : BrowserFixture, ::testing::Test
 {
     ListInteraction()
@@ -184,9 +133,9 @@ TEST_F (ListInteraction, ARightClickOnASlotShowsItsMenuModallyAndActsOnTheChoice
     MenuResponder responder (
         [&] (juce::Component& window)
         {
-            texts = menuTexts (window);
-            itemHeight = menuItems (window).front()->getHeight();
-            EXPECT_TRUE (choose (window, "Rename"));
+            texts = MenuResponder::choosableTexts (window);
+            itemHeight = MenuResponder::items (window).front()->getHeight();
+            EXPECT_TRUE (MenuResponder::choose (window, "Rename"));
         });
     presets->click (row (*browser->presetListBox, 0), juce::ModifierKeys::rightButtonModifier);
     ASSERT_TRUE (responder.acted);
@@ -200,7 +149,7 @@ TEST_F (ListInteraction, ARightClickOnASlotShowsItsMenuModallyAndActsOnTheChoice
     MenuResponder alt (
         [&] (juce::Component& window)
         {
-            texts = menuTexts (window);
+            texts = MenuResponder::choosableTexts (window);
             juce::PopupMenu::dismissAllActiveMenus();
         });
     // Keys held at a click reach its event through the toolkit's modifier state.
@@ -214,7 +163,8 @@ TEST_F (ListInteraction, ARightClickOnASlotShowsItsMenuModallyAndActsOnTheChoice
 
 TEST_F (ListInteraction, TheBankListBackgroundMenuIsModalAndTheSlotsBackgroundNeedsAShownBank)
 {
-    MenuResponder responder ([&] (juce::Component& window) { EXPECT_TRUE (choose (window, "Import from file")); });
+    MenuResponder responder ([&] (juce::Component& window)
+                             { EXPECT_TRUE (MenuResponder::choose (window, "Import from file")); });
     banks->click ({ 60, 150 }, juce::ModifierKeys::rightButtonModifier);
     ASSERT_TRUE (responder.acted);
     ASSERT_TRUE (pumpUntil ([&] { return dialogs.fileRequests.size() == 1; }));
@@ -237,7 +187,7 @@ TEST_F (ListInteraction, ABankRowMenuIsShownWithoutBlockingAndOutlivesTheBrowser
             window = juce::Component::getCurrentlyModalComponent();
             return window != nullptr && ! window->getChildren().isEmpty();
         }));
-    EXPECT_EQ (menuTexts (*window),
+    EXPECT_EQ (MenuResponder::choosableTexts (*window),
                juce::StringArray ({ "Rename", "Create new...", "Delete", "Restore from factory bank...", "Copy", "Cut",
                                     "Import from file", "Export to file" }));
 
@@ -245,7 +195,7 @@ TEST_F (ListInteraction, ABankRowMenuIsShownWithoutBlockingAndOutlivesTheBrowser
     banks.reset();
     presets.reset();
     browser.reset();
-    EXPECT_TRUE (choose (*window, "Delete"));
+    EXPECT_TRUE (MenuResponder::choose (*window, "Delete"));
     pumpFor (50);
     EXPECT_TRUE (dialogs.asked.empty());
     EXPECT_EQ (databaseDump (databaseFile()), before);
