@@ -36,16 +36,11 @@ std::unique_ptr<juce::XmlElement> StateClipboard::readPastable (const juce::Stri
 juce::Result StateClipboard::paste (vx::PluginCore& core, const juce::XmlElement& document)
 {
     constexpr int session = (int) vx::PluginCore::StateMode::session;
-    {
-        std::unique_ptr<vx::PluginSetup> trial (createPluginSetup());
-        if (trial == nullptr)
-            return juce::Result::fail ("The state cannot be checked");
-        auto checked = trial->restoreFromXml (document, session);
-        if (checked.failed())
-            return checked;
-    }
-
     juce::MemoryBlock packed;
     vx::StateDocument::pack (document, packed);
-    return core.setStateData (packed.getData(), (int) packed.getSize(), session);
+    const auto data = packed.getData();
+    const auto size = (int) packed.getSize();
+    if (auto checked = core.checkStateData (data, size, session); checked.failed())
+        return checked;
+    return core.setStateData (data, size, session);
 }
