@@ -126,6 +126,9 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
 
 PluginStandaloneWindow::~PluginStandaloneWindow()
 {
+    // The dialog's selector listens to the device manager, which goes below.
+    delete audioSettingsDialog.getComponent();
+
     if (settings != nullptr)
     {
         const bool fullScreen = isFullScreen();
@@ -211,6 +214,11 @@ void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* centreAro
 {
     if (deviceManager == nullptr || processor == nullptr)
         return;
+    if (audioSettingsDialog != nullptr)
+    {
+        audioSettingsDialog->toFront (true);
+        return;
+    }
 
     auto selector = std::make_unique<SmartAudioDeviceSelector> (*deviceManager, 1, 2, 1, 2, processor->acceptsMidi(),
                                                                 processor->producesMidi(), false, false);
@@ -219,6 +227,7 @@ void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* centreAro
         selector->setLookAndFeel (dialogLookAndFeel);
     selector->fitHeightToChildren();
 
+    juce::Component::SafePointer<juce::Component> content (selector.get());
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = "Audio Settings";
     options.content.setOwned (selector.release());
@@ -228,5 +237,8 @@ void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* centreAro
     options.useNativeTitleBar = true;
     options.resizable = dialogResizable;
     DialogPresenter::get().launchDialogAsync (options);
+    // The window the dialog made around its content; a presenter that shows none leaves the content on its own.
+    if (content != nullptr && content->getTopLevelComponent() != content.getComponent())
+        audioSettingsDialog = content->getTopLevelComponent();
 }
 } // namespace vx

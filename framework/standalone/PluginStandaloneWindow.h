@@ -19,7 +19,8 @@ public:
 
     void closeButtonPressed() override;
 
-    /** Opens the "Audio Settings" dialog and returns at once; the dialog deletes itself when closed. */
+    /** Opens the "Audio Settings" dialog and returns at once; the dialog deletes itself when closed, and goes with
+        the window, whose device manager it shows. While one is open it is brought to the front instead. */
     void showAudioSettingsDialog (juce::Component* centreAround, juce::LookAndFeel* dialogLookAndFeel);
 
     juce::AudioProcessor* getProcessor() const noexcept { return processor.get(); }
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<juce::AudioProcessor> processor;
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
     juce::AudioProcessorPlayer player { false };
+    juce::Component::SafePointer<juce::Component> audioSettingsDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginStandaloneWindow)
 };

@@ -235,9 +235,6 @@ void KestToolbar::rebuildPresetIndex_()
     presetIndex = presetManager != nullptr ? buildPresetNameIndex (*presetManager) : PresetNameIndex {};
 }
 
-// The burger menu fills this in.
-void KestToolbar::popupBurgerMenu_() {}
-
 void KestToolbar::showBanksAndPresetsPanel_()
 {
     if (banksAndPresetsPanel == nullptr)

@@ -216,6 +216,30 @@ TEST (PluginStandaloneWindow, TheAudioSettingsDialogOpensInTheLightThemeFittedTo
     EXPECT_TRUE (pumpUntil ([&] { return findDialog() == nullptr; }));
 }
 
+TEST (PluginStandaloneWindow, AnOpenAudioSettingsDialogIsBroughtForwardAgainAndGoesWithTheWindow)
+{
+    TemporaryUserFolder folder;
+    filterFactory() = [] { return new FailedAudioProcessor (nullptr); };
+    auto countDialogs = []
+    {
+        int n = 0;
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            n += juce::TopLevelWindow::getTopLevelWindow (i)->getName() == "Audio Settings" ? 1 : 0;
+        return n;
+    };
+    {
+        PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+        window.showAudioSettingsDialog (&window, SnowWhiteTheme::getInstance());
+        window.showAudioSettingsDialog (&window, SnowWhiteTheme::getInstance());
+        ASSERT_TRUE (pumpUntil ([&] { return countDialogs() > 0; }));
+        pumpFor (50);
+        EXPECT_EQ (countDialogs(), 1);
+    }
+    // Its selector listened to the window's device manager: it must not outlive it.
+    EXPECT_EQ (countDialogs(), 0);
+    pumpFor (50);
+}
+
 TEST (PluginStandaloneWindow, ASettingsFileTheSafeReaderRefusesIsKeptAsideUnread)
 {
     TemporaryUserFolder folder;

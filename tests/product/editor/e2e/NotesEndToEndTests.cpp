@@ -1,4 +1,5 @@
 #include "AppScenario.h"
+#include "ProgramInput.h"
 
 #include "product/core/processor/KestCore.h"
 
@@ -8,6 +9,8 @@
 #include <map>
 
 using namespace vx::test;
+using kest::test::point;
+using kest::test::xdo;
 
 namespace
 {
@@ -39,20 +42,6 @@ std::map<int, Note> savedNotes (const AppRun& app)
     auto settings = readSettings (app.getSettingsFile());
     EXPECT_NE (settings, nullptr);
     return settings != nullptr ? notesIn (settingsValue (*settings, "filterState")) : std::map<int, Note>();
-}
-
-/** Runs xdotool with the arguments, then lets the program handle what it was sent. */
-void xdo (const juce::StringArray& args, int settleMs = 300)
-{
-    juce::StringArray command { "xdotool" };
-    command.addArray (args);
-    runCommand (command);
-    juce::Thread::sleep (settleMs);
-}
-
-juce::String point (int v)
-{
-    return juce::String (v);
 }
 
 /** The program's window as seen on the screen. */

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace vx
+{
+class PluginCatalog;
+class PluginCore;
+} // namespace vx
+
+/** The whole state as clipboard text: the host-session document of the processor, written in the toolkit's default
+    text format, and the checks a text must pass before it may be pasted back. Message thread only. */
+class StateClipboard
+{
+public:
+    /** The most clipboard text read when the menu opens; anything longer is no state. */
+    static constexpr int maximumTextBytes = 4 * 1024 * 1024;
+
+    /** The processor's session state as text: declaration with UTF-8 encoding, two-space indentation, CR LF. */
+    static juce::String stateText (vx::PluginCore& core);
+
+    /** The document text holds when it parses with the safe reader and has an "effect" child whose "id" the catalog
+        knows; null for anything else. */
+    static std::unique_ptr<juce::XmlElement> readPastable (const juce::String& text, const vx::PluginCatalog& catalog);
+
+    /** Restores the document as a host session. It is tried on a fresh setup first, so a document the setup would
+        refuse changes nothing (not even the notes, which a refused restore would already have replaced); the
+        refusal's reason is returned. */
+    [[nodiscard]] static juce::Result paste (vx::PluginCore& core, const juce::XmlElement& document);
+};
