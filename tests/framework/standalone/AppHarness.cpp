@@ -123,9 +123,15 @@ juce::String runCommand (const juce::StringArray& args, const std::map<juce::Str
     return text;
 }
 
+int sanitizerSlowdown()
+{
+    const auto sanitizer = juce::SystemStats::getEnvironmentVariable ("KEST_SANITIZE", {});
+    return sanitizer == "thread" ? 6 : sanitizer == "address" ? 2 : 1;
+}
+
 juce::StringArray findWindows (const juce::String& title, int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) (timeoutMs * sanitizerSlowdown());
     for (;;)
     {
         auto ids = juce::StringArray::fromLines (

@@ -52,7 +52,10 @@ private:
 juce::String runCommand (const juce::StringArray& args, const std::map<juce::String, juce::String>& environment = {},
                          int timeoutMs = 10000);
 
-/** The X windows whose name is exactly title, polled until one appears or timeoutMs pass. */
+/** How many times longer the program takes in this build: the sanitizers slow it down (KEST_SANITIZE). */
+int sanitizerSlowdown();
+
+/** The visible windows of that title, waiting up to timeoutMs (scaled by sanitizerSlowdown) for one to appear. */
 juce::StringArray findWindows (const juce::String& title, int timeoutMs);
 juce::Rectangle<int> windowGeometry (const juce::String& windowId);
 

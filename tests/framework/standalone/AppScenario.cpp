@@ -153,6 +153,10 @@ Session::Session (const AppRun& app, const JackServer& server, bool withSystemFo
     : process ((announceWindowManagerAtoms(), app.start (server, withSystemFolder)))
 {
     windows = findWindows ("Kest Arvel", 20000);
+    // Under the sanitizers the program is still settling when its window first shows, and input sent then is
+    // sometimes lost; the plain build takes it at once.
+    if (! windows.isEmpty() && sanitizerSlowdown() > 1)
+        juce::Thread::sleep (800 * sanitizerSlowdown());
 }
 
 int Session::quit()

@@ -16,7 +16,7 @@ class PluginCore;
 namespace vx::test
 {
 /** How long a quitting program may take. */
-constexpr int quitTimeoutMs = 15000;
+inline const int quitTimeoutMs = 15000 * sanitizerSlowdown();
 
 /** The state XML of a "filterState" value; null when it does not decode. */
 std::unique_ptr<juce::XmlElement> decodeState (const juce::String& base64);

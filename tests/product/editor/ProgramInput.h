@@ -6,13 +6,14 @@
 
 namespace kest::test
 {
-/** Runs xdotool with the arguments, then lets the program under test handle what it was sent. */
+/** Runs xdotool with the arguments, then lets the program under test handle what it was sent (longer in the
+    sanitizer builds). */
 inline void xdo (const juce::StringArray& args, int settleMs = 300)
 {
     juce::StringArray command { "xdotool" };
     command.addArray (args);
     vx::test::runCommand (command);
-    juce::Thread::sleep (settleMs);
+    juce::Thread::sleep (settleMs * vx::test::sanitizerSlowdown());
 }
 
 /** A screen coordinate as xdotool takes it. */

@@ -109,8 +109,8 @@ struct RunningMenu
     {
         // The pointer highlights the item and Return picks it: on a bare X server the keys go to the window under
         // the pointer. (A click shortly after the menu appeared is sometimes not taken.)
-        xdo ({ "mousemove", point (menu.getX() + 40), point (menu.getY() + itemCentreY (item)), "sleep", "0.3", "key",
-               "Return" },
+        xdo ({ "mousemove", point (menu.getX() + 40), point (menu.getY() + itemCentreY (item)), "sleep",
+               juce::String (0.3 * vx::test::sanitizerSlowdown()), "key", "Return" },
              settleMs);
     }
 

@@ -82,9 +82,10 @@ void dragUp (juce::Point<int> from, int pixels)
     for (int moved = 0; moved < pixels; moved += 5)
     {
         xdotool ({ "mousemove_relative", "--", "0", "-5" });
-        juce::Thread::sleep (20);
+        juce::Thread::sleep (20 * sanitizerSlowdown());
     }
     xdotool ({ "mouseup", "1" });
+    juce::Thread::sleep (100 * sanitizerSlowdown());
 }
 
 /** The centre of a knob of the layout on the screen, for a window at 100 %. */
@@ -203,7 +204,7 @@ TEST (PanelApp, DraggingHighGainUpRaisesTheHighBandAsTheEnginePredictsAndCtrlCli
     xdotool ({ "mousemove", "--", juce::String (knobCentre (window, { 70, 40, 97, 97 }).x),
                juce::String (knobCentre (window, { 70, 40, 97, 97 }).y) });
     xdotool ({ "keydown", "ctrl", "click", "1", "keyup", "ctrl" });
-    juce::Thread::sleep (300);
+    juce::Thread::sleep (300 * sanitizerSlowdown());
 
     const auto recording = recordThroughProgram (server, signal, recordLength);
     ASSERT_NE (recording, nullptr);
