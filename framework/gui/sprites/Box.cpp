@@ -98,17 +98,21 @@ Box::Box (const juce::File& boxFile)
 
 Box::~Box()
 {
-    if (preloadThread != nullptr)
-    {
-        preloadThread->signalThreadShouldExit();
-        // The thread may wait for the first frame request; asking it to exit alone would not wake it.
-        preloadThread->notify();
-        preloadThread->stopThread (1000);
-    }
-
+    stopPreloading();
     releaseTimer->stopTimer();
     releaseTimer.reset();
     preloadThread.reset();
+}
+
+void Box::stopPreloading()
+{
+    if (preloadThread == nullptr)
+        return;
+
+    preloadThread->signalThreadShouldExit();
+    // The thread may wait for the first frame request; asking it to exit alone would not wake it.
+    preloadThread->notify();
+    preloadThread->stopThread (1000);
 }
 
 const ScaledImage& Box::getFrame (int index) const
@@ -244,6 +248,9 @@ const ScaledImage& Box::getImageAt (size_t imageIndex) const
 
 void Box::releaseUnusedImages()
 {
+    // A preload still running would decode again what is given back here; later frames load when drawn.
+    stopPreloading();
+
     for (auto& entry : images)
     {
         const juce::SpinLock::ScopedLockType lock (*entry.lock);

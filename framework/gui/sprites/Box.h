@@ -82,6 +82,7 @@ private:
     juce::MemoryBlock readEntry (int entryIndex) const;
     const ScaledImage& getImageAt (size_t imageIndex) const;
     void releaseUnusedImages();
+    void stopPreloading();
 
     const juce::File file;
     // Each stream it opens reads the file on its own, so the preload thread and painters read side by side.

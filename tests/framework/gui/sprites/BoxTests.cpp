@@ -277,6 +277,19 @@ TEST_F (BoxTest, ReleasesOnlyTheImagesNobodyHolds)
     EXPECT_TRUE (box.getFrame (0).isValid());
 }
 
+TEST_F (BoxTest, AReleaseDuringAPreloadIsNotUndoneByIt)
+{
+    const auto file = write (frames (400));
+    Box box (file);
+    box.preloadFrames (Box::PreloadFrames::afterFirstUse);
+    box.getFrame (0);
+    box.scheduleImageRelease (0);
+
+    // The preload has stopped, so nothing decodes behind the release; without the file nothing comes back.
+    EXPECT_EQ (countThreadsNamed ("box preload"), 0);
+    EXPECT_EQ (countDecodedAfterDeleting (box, file), 0);
+}
+
 TEST_F (BoxTest, ADelayedReleaseRunsOnceAfterItsDelay)
 {
     const auto file = write (frames (2));
