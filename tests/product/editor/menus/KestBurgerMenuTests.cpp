@@ -202,9 +202,7 @@ TEST (BurgerMenu, PasteIsEnabledOnlyForAStateDocumentOfAKnownEffect)
     pick (on.menu(), "Copy current state");
     const auto copied = on.presenter.clipboard;
 
-    juce::String deep;
-    for (int i = 0; i < 200000; ++i)
-        deep << "<a>";
+    const auto deep = juce::String::repeatedString ("<a>", 200000);
     const juce::String bomb = "<?xml version=\"1.0\"?><!DOCTYPE b [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
                               "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
                               "<setup version=\"1\"><effect id=\"TA_BRNM\">&c;</effect></setup>";
