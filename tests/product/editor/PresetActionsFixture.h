@@ -2,6 +2,7 @@
 
 #include "EditorTestSupport.h"
 #include "MenuResponder.h"
+#include "PresetLayout.h"
 #include "ScriptedDialogPresenter.h"
 #include "WindowManagerAtoms.h"
 
@@ -19,7 +20,7 @@ namespace kest::test
     database and to read it back from its file with sqlite3. */
 struct PresetActions
 {
-    using Banks = std::vector<std::pair<juce::String, juce::StringArray>>;
+    using Banks = vx::test::BankLayout;
 
     PresetActions()
     {
@@ -46,42 +47,13 @@ struct PresetActions
     static void setPreference (int id, bool value) { OpenEditor::preferences().setValue (id, value, 0, true); }
 
     /** The core's preset-mode state with "input" at value, the core left as it was. */
-    juce::MemoryBlock stateWithInput (float value) const
-    {
-        const float before = input();
-        const bool wasDirty = core().isDirty();
-        core().setParameterNormalisedValue ({ 0, "input" }, value, false, nullptr);
-        juce::MemoryBlock block;
-        core().getStateData ((int) vx::PluginCore::StateMode::preset, block);
-        core().setParameterNormalisedValue ({ 0, "input" }, before, false, nullptr);
-        core().setDirty (wasDirty, false);
-        return block;
-    }
+    juce::MemoryBlock stateWithInput (float value) const { return vx::test::presetStateWithInput (core(), value); }
 
     /** Replaces every bank: one per entry, its slots named as given ("" an empty slot). Filled slot k of the whole
         layout holds a state with "input" at inputOf (k). */
     void layOutBanks (const Banks& banks) const
     {
-        auto& m = user();
-        while (m.getNumBanks() > 0)
-            ASSERT_TRUE (m.deleteBank (0, true));
-        int k = 0;
-        for (const auto& [name, slots] : banks)
-        {
-            ASSERT_TRUE (m.insertBank (-1, name, {}, true));
-            const int b = m.getNumBanks() - 1;
-            for (const auto& slot : slots)
-            {
-                if (slot.isEmpty())
-                {
-                    ASSERT_TRUE (m.insertEmptyPreset (b, -1, true));
-                    continue;
-                }
-                const vx::PresetManager::PresetData data { slot, 0, stateWithInput (inputOf (k++)),
-                                                           m.getProductName() };
-                ASSERT_TRUE (m.storePreset (true, b, -1, data, true));
-            }
-        }
+        vx::test::layOutBanks (user(), banks, [this] (int k) { return stateWithInput (inputOf (k)); });
     }
 
     /** Bank 0 "Presets" alone, its slots as given. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageLoop.h"
+#include "PresetLayout.h"
 #include "PresetTestSupport.h"
 #include "ProductFolders.h"
 #include "ScriptedDialogPresenter.h"
@@ -93,47 +94,17 @@ struct BrowserFixture
     juce::File databaseFile() const { return folders.file ("presets.db"); }
 
     /** A real state the core can load, told apart by the value of "input" (normalised). */
-    juce::MemoryBlock stateWithInput (float value)
-    {
-        const ParameterKey key { 0, "input" };
-        const auto before = core.getCurrentSetup()->getParameter (key)->getNormalisedValue();
-        const bool wasDirty = core.isDirty();
-        core.setParameterNormalisedValue (key, value, false, nullptr);
-        juce::MemoryBlock block;
-        core.getStateData ((int) PluginCore::StateMode::preset, block);
-        core.setParameterNormalisedValue (key, before, false, nullptr);
-        core.setDirty (wasDirty, false);
-        return block;
-    }
+    juce::MemoryBlock stateWithInput (float value) { return presetStateWithInput (core, value); }
 
     float input() { return core.getCurrentSetup()->getParameter ({ 0, "input" })->getNormalisedValue(); }
 
     /** Replaces every bank: one per entry, its slots named as given ("" an empty slot). Filled slot k of the whole
         layout gets a state with input 0.01 × (k + 1) and the flag in flags (by the same count), 0 when absent. */
-    void layOut (const std::vector<std::pair<juce::String, juce::StringArray>>& banks,
-                 const juce::Array<int>& flags = {})
+    void layOut (const BankLayout& banks, const juce::Array<int>& flags = {})
     {
-        auto& m = user();
-        while (m.getNumBanks() > 0)
-            ASSERT_TRUE (m.deleteBank (0, true));
-        int k = 0;
-        for (const auto& [name, slots] : banks)
-        {
-            ASSERT_TRUE (m.insertBank (-1, name, {}, true));
-            const int b = m.getNumBanks() - 1;
-            for (const auto& slot : slots)
-            {
-                if (slot.isEmpty())
-                {
-                    ASSERT_TRUE (m.insertEmptyPreset (b, -1, true));
-                    continue;
-                }
-                PresetManager::PresetData data { slot, flags[k], stateWithInput (0.01f * (float) (k + 1)),
-                                                 m.getProductName() };
-                ASSERT_TRUE (m.storePreset (true, b, -1, data, true));
-                ++k;
-            }
-        }
+        layOutBanks (
+            user(), banks, [this] (int k) { return stateWithInput (0.01f * (float) (k + 1)); },
+            [&flags] (int k) { return flags[k]; });
     }
 
     TestBrowser& open (int width = 300, int height = 400, int buttonFlags = 0)
