@@ -1,6 +1,7 @@
 #include "framework/core/processor/PluginCore.h"
 
 #include "framework/core/processor/FailedAudioProcessor.h"
+#include "framework/core/utilities/TextUtilities.h"
 
 #include "framework/core/processor/PluginAutomation.h"
 #include "framework/core/resources/PluginResources.h"
@@ -36,11 +37,6 @@ PluginCore::FailedProcessorFactory& failedProcessorFactory()
 {
     static PluginCore::FailedProcessorFactory factory;
     return factory;
-}
-
-juce::String quoted (const juce::File& file)
-{
-    return "\"" + file.getFullPathName() + "\"";
 }
 
 /** A packed state's document; a failure when the bytes hold none. */
@@ -635,7 +631,7 @@ juce::Result PluginCore::loadPreset (PresetManager& manager, int bankIndex, int 
     {
         // Naming the source and cleaning the state would pass the old state off as the preset.
         return juce::Result::fail ("The preset \"" + presetName + "\" cannot be read from " +
-                                   quoted (manager.getDatabaseFile()));
+                                   inQuotes (manager.getDatabaseFile()));
     }
 
     const auto bankName = manager.getBankName (bankIndex);
@@ -656,10 +652,10 @@ juce::Result PluginCore::savePreset (PresetManager& manager, int bankIndex, int 
 
     if (! manager.setPresetContent (bankIndex, presetIndex, block, true))
         return juce::Result::fail ("The preset \"" + name + "\" could not be saved to " +
-                                   quoted (manager.getDatabaseFile()));
+                                   inQuotes (manager.getDatabaseFile()));
     if (! manager.renamePreset (bankIndex, presetIndex, name, true))
         return juce::Result::fail ("The preset \"" + name + "\" was saved but could not be renamed in " +
-                                   quoted (manager.getDatabaseFile()));
+                                   inQuotes (manager.getDatabaseFile()));
 
     const auto presetId = juce::String (manager.getPresetId (bankIndex, presetIndex));
     const auto bankName = manager.getBankName (bankIndex);
@@ -674,18 +670,18 @@ juce::Result PluginCore::loadStateFromFile (const juce::File& file, const juce::
                                             const juce::String& presetId)
 {
     if (file.isDirectory())
-        return juce::Result::fail ("Cannot load from " + quoted (file) + " because it is a directory");
+        return juce::Result::fail ("Cannot load from " + inQuotes (file) + " because it is a directory");
     if (! file.exists())
-        return juce::Result::fail ("Cannot load from " + quoted (file) + " because it does not exist");
+        return juce::Result::fail ("Cannot load from " + inQuotes (file) + " because it does not exist");
 
     juce::FileInputStream in (file);
     if (! in.openedOk())
-        return juce::Result::fail ("Unable to read from " + quoted (file));
+        return juce::Result::fail ("Unable to read from " + inQuotes (file));
 
     juce::MemoryBlock bytes;
     in.readIntoMemoryBlock (bytes);
     if (bytes.isEmpty())
-        return juce::Result::fail ("Cannot load from " + quoted (file) + " because it is empty");
+        return juce::Result::fail ("Cannot load from " + inQuotes (file) + " because it is empty");
 
     auto result = setStateData (bytes.getData(), (int) bytes.getSize(), (int) StateMode::preset);
 

@@ -103,4 +103,13 @@ juce::StringArray splitTokens (const juce::String& text)
     tokens.addTokens (text, true);
     return tokens;
 }
+juce::String inQuotes (const juce::String& text)
+{
+    return "\"" + text + "\"";
+}
+
+juce::String inQuotes (const juce::File& file)
+{
+    return inQuotes (file.getFullPathName());
+}
 } // namespace vx

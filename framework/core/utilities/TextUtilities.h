@@ -18,4 +18,9 @@ int compareVersionStrings (const juce::String& a, const juce::String& b);
 
 /** Tokens separated by whitespace; text between double quotes stays one token, quotes included. */
 juce::StringArray splitTokens (const juce::String& text);
+
+/** The text between double quotes, as messages name what they speak of. */
+juce::String inQuotes (const juce::String& text);
+/** The file's full path between double quotes. */
+juce::String inQuotes (const juce::File& file);
 } // namespace vx

@@ -1,34 +1,27 @@
 #include "framework/presets/exchange/ExchangeDocument.h"
 
 #include "framework/core/utilities/SafeXmlReader.h"
+#include "framework/core/utilities/TextUtilities.h"
 
 namespace vx
 {
-namespace
-{
-juce::String quotedPath (const juce::File& file)
-{
-    return "\"" + file.getFullPathName() + "\"";
-}
-} // namespace
-
 std::unique_ptr<juce::XmlElement> ExchangeDocument::readFile (const juce::File& file, juce::String& error)
 {
     if (file.isDirectory())
     {
-        error = "Cannot load from " + quotedPath (file) + " because it is a directory";
+        error = "Cannot load from " + inQuotes (file) + " because it is a directory";
         return nullptr;
     }
     if (! file.existsAsFile())
     {
-        error = "Cannot load from " + quotedPath (file) + " because it does not exist";
+        error = "Cannot load from " + inQuotes (file) + " because it does not exist";
         return nullptr;
     }
 
     juce::String reason;
     auto document = SafeXmlReader::parseFile (file, &reason);
     if (document == nullptr)
-        error = "Cannot load from " + quotedPath (file) + ". " + reason + ".";
+        error = "Cannot load from " + inQuotes (file) + ". " + reason + ".";
     return document;
 }
 
@@ -44,11 +37,11 @@ std::unique_ptr<juce::XmlElement> ExchangeDocument::readText (const juce::String
 juce::Result ExchangeDocument::writeFile (const juce::XmlElement& document, const juce::File& file)
 {
     if (file.isDirectory())
-        return juce::Result::fail ("Cannot save to " + quotedPath (file) + " because it is a directory");
+        return juce::Result::fail ("Cannot save to " + inQuotes (file) + " because it is a directory");
     if (! file.getParentDirectory().isDirectory())
-        return juce::Result::fail ("Cannot save to " + quotedPath (file) + " because its folder does not exist");
+        return juce::Result::fail ("Cannot save to " + inQuotes (file) + " because its folder does not exist");
     if (! document.writeTo (file))
-        return juce::Result::fail ("Unable to write to " + quotedPath (file));
+        return juce::Result::fail ("Unable to write to " + inQuotes (file));
     return juce::Result::ok();
 }
 

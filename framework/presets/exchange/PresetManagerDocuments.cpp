@@ -5,6 +5,7 @@
 #include "framework/core/utilities/Base64.h"
 #include "framework/core/utilities/BinaryState.h"
 #include "framework/core/utilities/SafeXmlReader.h"
+#include "framework/core/utilities/TextUtilities.h"
 
 #include <limits>
 
@@ -75,11 +76,6 @@ bool readIntegerAttribute (const juce::XmlElement& e, const juce::String& name, 
     return readInteger (e.getStringAttribute (name), value);
 }
 
-juce::String quoted (const juce::String& text)
-{
-    return "\"" + text + "\"";
-}
-
 /** The first child that is an element; text beside it does not count. */
 juce::XmlElement* firstChildElement (const juce::XmlElement& e)
 {
@@ -127,7 +123,7 @@ bool checkCommonAttributes (const juce::XmlElement& e, const juce::String& tag, 
         if (e.hasTagName (tagPreset) || e.hasTagName (tagBank))
             return refuse<bool> (reason, "The document holds a " + e.getTagName() + ", not a " + what);
         return refuse<bool> (reason, "The document is not a " + what + " document (its element is " +
-                                         quoted (e.getTagName()) + ")");
+                                         inQuotes (e.getTagName()) + ")");
     }
 
     int version = 0;
@@ -139,7 +135,7 @@ bool checkCommonAttributes (const juce::XmlElement& e, const juce::String& tag, 
 
     for (const auto& name : required)
         if (! e.hasAttribute (name))
-            return refuse<bool> (reason, "The " + what + " lacks the attribute " + quoted (name));
+            return refuse<bool> (reason, "The " + what + " lacks the attribute " + inQuotes (name));
     return true;
 }
 
@@ -252,14 +248,14 @@ std::unique_ptr<juce::XmlElement> PresetManager::validatePresetXml (std::unique_
 
     const auto converter = contentConverters.find (documentProduct);
     if (converter == contentConverters.end())
-        return refuse<Refused> (reason, "The preset belongs to another product (" + quoted (documentProduct) + ")");
+        return refuse<Refused> (reason, "The preset belongs to another product (" + inQuotes (documentProduct) + ")");
 
     juce::MemoryBlock foreign;
     if (! decodeContent (*e, foreign))
         return refuse<Refused> (reason, "The preset's content is not valid Base64");
     const auto converted = converter->second->convertContent (foreign);
     if (! converted.has_value())
-        return refuse<Refused> (reason, "The preset's content cannot be converted from " + quoted (documentProduct));
+        return refuse<Refused> (reason, "The preset's content cannot be converted from " + inQuotes (documentProduct));
 
     e->setAttribute (attributeProductName, productName);
     e->setAttribute (attributeContent, base64Encode (*converted));
@@ -291,7 +287,7 @@ std::unique_ptr<juce::XmlElement> PresetManager::validateBankXml (std::unique_pt
 
     const auto converter = contentConverters.find (documentProduct);
     if (converter == contentConverters.end())
-        return refuse<Refused> (reason, "The bank belongs to another product (" + quoted (documentProduct) + ")");
+        return refuse<Refused> (reason, "The bank belongs to another product (" + inQuotes (documentProduct) + ")");
 
     for (auto* child : e->getChildWithTagNameIterator (tagPreset))
     {
@@ -301,7 +297,7 @@ std::unique_ptr<juce::XmlElement> PresetManager::validateBankXml (std::unique_pt
             converted = converter->second->convertContent (foreign);
         if (! converted.has_value())
             return refuse<Refused> (reason,
-                                    "A preset of the bank cannot be converted from " + quoted (documentProduct));
+                                    "A preset of the bank cannot be converted from " + inQuotes (documentProduct));
         child->setAttribute (attributeProductName, productName);
         child->setAttribute (attributeContent, base64Encode (*converted));
     }
@@ -324,7 +320,7 @@ std::optional<PresetManager::PresetData> PresetManager::parsePreset (std::unique
     if (! readIntegerAttribute (*e, attributeFlag, 0, data.flag))
         return refuse<Refused> (reason, "The preset's flag is not a number");
     if (data.productName != productName)
-        return refuse<Refused> (reason, "The preset belongs to another product (" + quoted (data.productName) + ")");
+        return refuse<Refused> (reason, "The preset belongs to another product (" + inQuotes (data.productName) + ")");
 
     if (e->hasAttribute (attributeContent))
     {
@@ -362,7 +358,7 @@ std::optional<PresetManager::BankData> PresetManager::parseBank (std::unique_ptr
     if (! readIntegerAttribute (*e, attributeCreatedWith, build::productVersionCode, data.createdWithVersionCode))
         return refuse<Refused> (reason, "The bank's version code is not a number");
     if (data.productName != productName)
-        return refuse<Refused> (reason, "The bank belongs to another product (" + quoted (data.productName) + ")");
+        return refuse<Refused> (reason, "The bank belongs to another product (" + inQuotes (data.productName) + ")");
 
     const int slotLimit = hasFixedSize() ? juce::jmin (presetsPerBank, (int) maxPresetsPerBank) : maxPresetsPerBank;
 

@@ -2,14 +2,12 @@
 
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/utilities/BuildInfo.h"
+#include "framework/core/utilities/TextUtilities.h"
 #include "product/core/processor/KestSetup.h"
 
 namespace
 {
-juce::String quoted (const juce::File& file)
-{
-    return "\"" + file.getFullPathName() + "\"";
-}
+using vx::inQuotes;
 
 bool onMessageThread()
 {
@@ -179,7 +177,7 @@ juce::Result KestCore::saveStateToFile (const juce::File& file, bool makeCurrent
                                         const juce::String& presetId)
 {
     if (file.isDirectory())
-        return juce::Result::fail (quoted (file) + " already exists and is a directory");
+        return juce::Result::fail (inQuotes (file) + " already exists and is a directory");
 
     juce::MemoryBlock block;
     getStateData ((int) StateMode::preset, block);
@@ -189,16 +187,16 @@ juce::Result KestCore::saveStateToFile (const juce::File& file, bool makeCurrent
         {
             juce::FileOutputStream out (temporary.getFile(), 32768);
             if (! out.openedOk())
-                return juce::Result::fail ("Unable to write to " + quoted (file));
+                return juce::Result::fail ("Unable to write to " + inQuotes (file));
 
             const bool written = out.write (block.getData(), block.getSize());
             out.flush();
             if (! written || out.getStatus().failed())
-                return juce::Result::fail ("An error occurred when writing to " + quoted (file));
+                return juce::Result::fail ("An error occurred when writing to " + inQuotes (file));
         }
 
         if (! temporary.getFile().replaceFileIn (file))
-            return juce::Result::fail (quoted (file) + " already exists and cannot be replaced");
+            return juce::Result::fail (inQuotes (file) + " already exists and cannot be replaced");
     }
 
     if (makeCurrent)

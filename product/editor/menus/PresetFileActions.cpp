@@ -3,6 +3,7 @@
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/PreferencesSet.h"
 #include "framework/core/ui/DialogPresenter.h"
+#include "framework/core/utilities/TextUtilities.h"
 #include "framework/presets/database/PresetManager.h"
 #include "framework/presets/exchange/ExchangeDocument.h"
 #include "product/core/resources/KestPreferenceIds.h"
@@ -33,14 +34,11 @@ void rememberFolder (const juce::File& folder)
         set->setValue (KestPreferenceIds::importExportDirectory, folder.getFullPathName(), 1, true);
 }
 
-juce::String quoted (const juce::String& text)
-{
-    return "\"" + text + "\"";
-}
+using vx::inQuotes;
 
 bool mayReplace (const BurgerMenuContext& context, const juce::File& file)
 {
-    return context.askYesNo ("Export preset", "File " + quoted (file.getFileName()) + " exists.\nOverwrite?", "Yes",
+    return context.askYesNo ("Export preset", "File " + inQuotes (file.getFileName()) + " exists.\nOverwrite?", "Yes",
                              "No");
 }
 
@@ -109,7 +107,7 @@ void writeAllPresets (const BurgerMenuContext& context, const juce::File& folder
             const auto document = presets->createPresetXml (bank, slot, false);
             if (document == nullptr)
             {
-                problems.add ("The preset " + quoted (presets->getPresetName (bank, slot)) + " could not be read");
+                problems.add ("The preset " + inQuotes (presets->getPresetName (bank, slot)) + " could not be read");
                 continue;
             }
             const auto written = vx::ExchangeDocument::writeFile (*document, file);
@@ -139,7 +137,7 @@ void importFiles (const BurgerMenuContext& context, const juce::Array<juce::File
         const auto data = presets->parsePreset (std::move (element), file.getFileNameWithoutExtension(), &reason);
         if (! data.has_value())
         {
-            problems.add (quoted (file.getFileName()) + ": " + reason);
+            problems.add (inQuotes (file.getFileName()) + ": " + reason);
             continue;
         }
 
@@ -150,7 +148,7 @@ void importFiles (const BurgerMenuContext& context, const juce::Array<juce::File
         {
             const int slot = found->second;
             const bool replace =
-                context.askYesNo ("Import preset", "Replace existing preset " + quoted (data->name), "Yes", "No");
+                context.askYesNo ("Import preset", "Replace existing preset " + inQuotes (data->name), "Yes", "No");
             if (! context.isAlive())
                 return;
             if (! replace)
@@ -162,7 +160,7 @@ void importFiles (const BurgerMenuContext& context, const juce::Array<juce::File
             stored = presets->storePreset (true, 0, -1, *data, true);
         }
         if (! stored)
-            problems.add (quoted (file.getFileName()) + ": the preset database did not take it");
+            problems.add (inQuotes (file.getFileName()) + ": the preset database did not take it");
     }
 
     reportProblems (context, "Import error", "This file was not imported:", "files were not imported:", problems);

@@ -4,6 +4,7 @@
 #include "framework/core/resources/PreferenceIds.h"
 #include "framework/core/resources/PreferencesSet.h"
 #include "framework/core/ui/DialogPresenter.h"
+#include "framework/core/utilities/TextUtilities.h"
 #include "framework/gui/utilities/NestedRangeTraverser.h"
 #include "product/editor/looks/KestAlertWindowLookAndFeel.h"
 #include "product/editor/panel/KestEditor.h"
@@ -21,10 +22,7 @@ juce::String reservedName()
     return KestCore::initialPresetName;
 }
 
-juce::String inQuotes (const juce::String& text)
-{
-    return "\"" + text + "\"";
-}
+using vx::inQuotes;
 
 bool shouldConfirmOverwriting()
 {
