@@ -1,5 +1,6 @@
 #include "CoreTestParameters.h"
 #include "ScratchFolder.h"
+#include "XmlAttributes.h"
 
 #include "framework/core/processor/PluginCore.h"
 #include "framework/presets/database/PresetManager.h"
@@ -29,14 +30,6 @@ struct Recorder : PluginCore::Listener
     juce::StringArray calls;
     std::function<void()> onRestored;
 };
-
-juce::StringArray attributeNames (const juce::XmlElement& xml)
-{
-    juce::StringArray names;
-    for (int i = 0; i < xml.getNumAttributes(); ++i)
-        names.add (xml.getAttributeName (i));
-    return names;
-}
 
 juce::MemoryBlock pack (const juce::XmlElement& xml)
 {

@@ -1,3 +1,5 @@
+#include "XmlAttributes.h"
+
 #include "framework/core/state/StateDocument.h"
 
 #include <gtest/gtest.h>
@@ -5,14 +7,7 @@
 namespace
 {
 using Mode = vx::PluginStateMode;
-
-juce::StringArray attributeNames (const juce::XmlElement& e)
-{
-    juce::StringArray names;
-    for (int i = 0; i < e.getNumAttributes(); ++i)
-        names.add (e.getAttributeName (i));
-    return names;
-}
+using vx::test::attributeNames;
 
 juce::XmlElement setupElement()
 {

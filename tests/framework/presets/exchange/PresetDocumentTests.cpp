@@ -1,4 +1,5 @@
 #include "PresetTestSupport.h"
+#include "XmlAttributes.h"
 
 #include "framework/core/utilities/Base64.h"
 #include "framework/core/utilities/BinaryState.h"
@@ -6,6 +7,7 @@
 
 using namespace presettest;
 using vx::PresetManager;
+using vx::test::attributeNames;
 
 namespace
 {
@@ -23,14 +25,6 @@ struct Database
     vx::test::ScratchFolder folder;
     PresetManager manager;
 };
-
-juce::StringArray attributeNames (const juce::XmlElement& e)
-{
-    juce::StringArray names;
-    for (int i = 0; i < e.getNumAttributes(); ++i)
-        names.add (e.getAttributeName (i));
-    return names;
-}
 
 std::unique_ptr<juce::XmlElement> xml (const juce::String& text)
 {
