@@ -83,6 +83,9 @@ TEST (PresetFiles, TheCurrentStateIsProposedUnderItsNameAndWrittenAsAPresetOfTha
         { "", false, "Untitled.vrp" },
         { "Vocal Presence", false, "Vocal Presence.vrp" },
         { "Mix: bus/2", true, "Mix bus2 (modified).vrp" },
+        // Names the toolkit would read as paths of their own stay in the folder.
+        { "~/notes", false, "notes.vrp" },
+        { "..", true, "Untitled (modified).vrp" },
     };
     for (const auto& c : cases)
     {
@@ -152,6 +155,12 @@ TEST (PresetFiles, ANameTypedWithoutTheExtensionGetsItAndAFileOfThatNameIsAskedA
     ASSERT_TRUE (preset.has_value());
     EXPECT_EQ (preset->name, "Mine");
     EXPECT_FALSE (on.folder.getChildFile ("Mine").exists());
+
+    // The extension goes on in the same folder whatever the name: "~x" is no path from the home folder here.
+    const auto tilde = on.folder.get().getFullPathName() + "/~mine";
+    on.pickWithFiles ("Current state", { juce::File (tilde) });
+    EXPECT_TRUE (juce::File (tilde + ".vrp").existsAsFile());
+    EXPECT_TRUE (on.presenter.shown.empty());
 }
 
 TEST (PresetFiles, AFailedExportSaysSoWithTheFilesName)
