@@ -51,6 +51,9 @@ target_compile_definitions(kest_juce
         JUCE_PLUGINHOST_LV2=0
         # A restore re-sends every host parameter inside its own gesture, also while the user holds one open.
         JUCE_DISABLE_AUDIOPROCESSOR_BEGIN_END_GESTURE_CHECKING=1
+        # The name a JACK patchbay shows for the program's ports; outside a plug-in build the toolkit's own is
+        # "JUCEJack".
+        "JUCE_JACK_CLIENT_NAME=\"Kest Arvel\""
     INTERFACE
         $<TARGET_PROPERTY:kest_juce,COMPILE_DEFINITIONS>)
 

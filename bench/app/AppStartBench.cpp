@@ -96,11 +96,13 @@ struct Probe
         {
             for (int ch = 0; ch < 2; ++ch)
             {
+                // The program's JACK client is named after it.
+                const std::string program = "Kest Arvel";
                 const auto n = std::to_string (ch + 1);
-                if (jack_port_by_name (client, ("JUCEJack:in_" + n).c_str()) != nullptr)
-                    jack_connect (client, jack_port_name (outs[ch]), ("JUCEJack:in_" + n).c_str());
-                if (jack_port_by_name (client, ("JUCEJack:out_" + n).c_str()) != nullptr)
-                    jack_connect (client, ("JUCEJack:out_" + n).c_str(), jack_port_name (ins[ch]));
+                if (jack_port_by_name (client, (program + ":in_" + n).c_str()) != nullptr)
+                    jack_connect (client, jack_port_name (outs[ch]), (program + ":in_" + n).c_str());
+                if (jack_port_by_name (client, (program + ":out_" + n).c_str()) != nullptr)
+                    jack_connect (client, (program + ":out_" + n).c_str(), jack_port_name (ins[ch]));
             }
             std::this_thread::sleep_for (std::chrono::microseconds (500));
         }

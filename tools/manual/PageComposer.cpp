@@ -1,6 +1,7 @@
 #include "PageComposer.h"
 
 #include "CairoColour.h"
+#include "PdfRewriter.h"
 
 #include <cairo-pdf.h>
 
@@ -186,13 +187,9 @@ juce::Result PageComposer::writePdf (const juce::File& file, const Options& opti
             return result;
     }
 
-    // Written beside the target first, so a failed run never leaves half a manual behind.
-    juce::TemporaryFile temporary (file);
+    juce::MemoryBlock written;
     {
-        juce::FileOutputStream stream (temporary.getFile());
-        if (! stream.openedOk())
-            return juce::Result::fail ("cannot write " + temporary.getFile().getFullPathName());
-
+        juce::MemoryOutputStream stream (written, false);
         auto* surface = cairo_pdf_surface_create_for_stream (appendBytes, &stream, pageWidth, pageHeight);
         cairo_pdf_surface_restrict_to_version (surface, CAIRO_PDF_VERSION_1_5);
         const auto date = options.creationTime.toISO8601 (true).upToFirstOccurrenceOf (".", false, false);
@@ -211,6 +208,21 @@ juce::Result PageComposer::writePdf (const juce::File& file, const Options& opti
             return result;
         if (status != CAIRO_STATUS_SUCCESS)
             return juce::Result::fail (juce::String ("writing the PDF failed: ") + cairo_status_to_string (status));
+    }
+
+    // cairo's cross-reference table names objects it never wrote; the file is written again with a true one.
+    juce::MemoryBlock pdf;
+    if (auto result = PdfRewriter::rewrite (written, pdf); result.failed())
+        return result;
+
+    // Written beside the target first, so a failed run never leaves half a manual behind.
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream stream (temporary.getFile());
+        if (! stream.openedOk())
+            return juce::Result::fail ("cannot write " + temporary.getFile().getFullPathName());
+        if (! stream.write (pdf.getData(), pdf.getSize()))
+            return juce::Result::fail ("cannot write " + temporary.getFile().getFullPathName());
         stream.flush();
         if (stream.getStatus().failed())
             return stream.getStatus();

@@ -57,8 +57,7 @@ void storeDialogFolder (const juce::File& chosen)
 
 juce::String defaultFileName (const juce::String& name, const char* extension)
 {
-    auto legal = juce::File::createLegalFileName (name);
-    return (legal.isEmpty() ? juce::String ("Untitled") : legal) + extension;
+    return ExchangeDocument::fileStemFor (name) + extension;
 }
 
 std::unique_ptr<juce::Button> createButton (const juce::String& name, const juce::String& text,
@@ -1382,7 +1381,7 @@ void PluginPresetManagerComponent::chooseFileToImport (const juce::String& patte
                                                  auto file = chosen.getFirst();
                                                  storeDialogFolder (file);
                                                  if (file.getFileExtension().isEmpty())
-                                                     file = file.withFileExtension (extension);
+                                                     file = ExchangeDocument::withExtensionAdded (file, extension);
                                                  done (file);
                                              });
 }
@@ -1409,7 +1408,7 @@ void PluginPresetManagerComponent::chooseFileToExport (const juce::String& exten
             if (file.getFileExtension().isEmpty())
             {
                 // The chooser's own warning saw the name without the extension.
-                file = file.withFileExtension (extension);
+                file = ExchangeDocument::withExtensionAdded (file, extension);
                 if (file.exists() &&
                     ! safe->confirm ("File already exists", "There is already a file called \"" + file.getFileName() +
                                                                 "\". Do you want to replace it?"))

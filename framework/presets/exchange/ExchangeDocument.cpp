@@ -49,4 +49,29 @@ juce::String ExchangeDocument::toText (const juce::XmlElement& document)
 {
     return document.toString();
 }
+
+juce::String ExchangeDocument::fileStemFor (const juce::String& name)
+{
+    // Most file systems take 255 bytes of a name; this leaves room for " (n)" and the extension.
+    constexpr int maximumStemBytes = 200;
+
+    juce::String controls;
+    for (juce::juce_wchar c = 1; c < 0x20; ++c)
+        controls << juce::String::charToString (c);
+    controls << juce::String::charToString (0x7f);
+
+    auto stem = juce::File::createLegalFileName (name).removeCharacters (controls).trim();
+    while (stem.startsWithChar ('~') || stem.startsWithChar ('.'))
+        stem = stem.substring (1).trimStart();
+    while (stem.getNumBytesAsUTF8() > (size_t) maximumStemBytes)
+        stem = stem.dropLastCharacters (1);
+    stem = stem.trimEnd();
+    return stem.isEmpty() ? juce::String ("Untitled") : stem;
+}
+
+juce::File ExchangeDocument::withExtensionAdded (const juce::File& file, const juce::String& extension)
+{
+    // Not through getSiblingFile: a name such as "~x" would be read as a path from the home folder.
+    return juce::File (file.getFullPathName() + (extension.startsWithChar ('.') ? extension : "." + extension));
+}
 } // namespace vx

@@ -27,5 +27,14 @@ public:
 
     /** The text a document travels in on the clipboard. */
     static juce::String toText (const juce::XmlElement& document);
+
+    /** The name of a preset or bank made the stem of one file inside a folder: without the characters a file name
+        cannot hold or control characters, without blanks around it, without the leading "~" and "." that the
+        toolkit reads as a path of its own or that would hide the file, short enough for an added " (n)" and
+        extension; "Untitled" when nothing is left. */
+    static juce::String fileStemFor (const juce::String& name);
+
+    /** The file with the extension (its dot optional) added to its name, in the same folder whatever the name. */
+    static juce::File withExtensionAdded (const juce::File& file, const juce::String& extension);
 };
 } // namespace vx

@@ -6,7 +6,7 @@ void KestPreferenceIds::addFamilyPreferencesTo (vx::PreferencesSet& set)
 {
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName();
     set.addPreference (showScribbles, "showScribbles", true, false);
-    set.addPreference (userScalePercent, "userScalePercent", 100, false);
+    set.addPreference (userScalePercent, "userScalePercent", defaultUserScalePercent, false);
     set.addPreference (importExportDirectory, "importExportDirectory", documents, false);
 }
 

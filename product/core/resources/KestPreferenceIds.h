@@ -16,6 +16,9 @@ struct KestPreferenceIds
         importExportDirectory = 0x2000002,
     };
 
+    /** "userScalePercent" before the user chooses a zoom. */
+    static constexpr int defaultUserScalePercent = 100;
+
     /** Registers the family's three preferences with their keys and defaults, without saving. */
     static void addFamilyPreferencesTo (vx::PreferencesSet& set);
 

@@ -9,6 +9,8 @@
 #include "product/core/resources/KestPreferenceIds.h"
 #include "product/editor/panel/KestEditor.h"
 
+#include <set>
+
 namespace
 {
 const juce::String presetExtension = vx::ExchangeDocument::presetFileExtension;
@@ -60,7 +62,7 @@ void writeCurrentState (const BurgerMenuContext& context, juce::File file)
     // A name typed without the extension gets it here, past the chooser's own overwrite warning.
     if (! file.hasFileExtension (presetExtension))
     {
-        file = file.getSiblingFile (file.getFileName() + presetExtension);
+        file = vx::ExchangeDocument::withExtensionAdded (file, presetExtension);
         if (file.exists() && (! mayReplace (context, file) || ! context.isAlive()))
             return;
     }
@@ -81,11 +83,38 @@ void writeCurrentState (const BurgerMenuContext& context, juce::File file)
         context.showMessage ("Export error", written.getErrorMessage(), "OK");
 }
 
+/** The file of the folder that the preset called name goes to in a run that found the names in existing and has
+    taken those in taken: its name made a file name, then " (2)", " (3)"... until one is not taken. A name that was
+    not there before the run but is now (another spelling of a taken one, where letter case makes no difference to
+    the file system) counts as taken. The file's name is added to taken. */
+juce::File freeFileFor (const juce::File& folder, const juce::String& name, const std::set<juce::String>& existing,
+                        std::set<juce::String>& taken)
+{
+    const auto stem = vx::ExchangeDocument::fileStemFor (name);
+    for (int number = 1;; ++number)
+    {
+        const auto fileName = (number == 1 ? stem : stem + " (" + juce::String (number) + ")") + presetExtension;
+        if (taken.count (fileName) > 0)
+            continue;
+        const auto file = folder.getChildFile (fileName);
+        if (existing.count (fileName) == 0 && file.exists())
+            continue;
+        taken.insert (fileName);
+        return file;
+    }
+}
+
 void writeAllPresets (const BurgerMenuContext& context, const juce::File& folder)
 {
     auto* presets = userPresets();
     if (presets == nullptr)
         return;
+
+    // Only what was there before the run is asked about; a file name this run has taken already goes on to the next
+    // free number, so no preset replaces another's file.
+    std::set<juce::String> existing, taken;
+    for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        existing.insert (entry.getFileName());
 
     juce::StringArray problems;
     for (int bank = 0; bank < presets->getNumBanks(); ++bank)
@@ -93,26 +122,29 @@ void writeAllPresets (const BurgerMenuContext& context, const juce::File& folder
         {
             if (presets->isPresetEmpty (bank, slot))
                 continue;
-            const auto file = folder.getChildFile (
-                juce::File::createLegalFileName (presets->getPresetName (bank, slot) + presetExtension));
-            if (file.exists())
+            const auto name = presets->getPresetName (bank, slot);
+            const auto file = freeFileFor (folder, name, existing, taken);
+            if (existing.count (file.getFileName()) > 0)
             {
                 const bool replace = mayReplace (context, file);
                 if (! context.isAlive())
                     return;
                 if (! replace)
+                {
+                    problems.add (inQuotes (name) + ": " + inQuotes (file) + " was kept as it was");
                     continue;
+                }
             }
 
             const auto document = presets->createPresetXml (bank, slot, false);
             if (document == nullptr)
             {
-                problems.add ("The preset " + inQuotes (presets->getPresetName (bank, slot)) + " could not be read");
+                problems.add ("The preset " + inQuotes (name) + " could not be read");
                 continue;
             }
             const auto written = vx::ExchangeDocument::writeFile (*document, file);
             if (written.failed())
-                problems.add (written.getErrorMessage());
+                problems.add (inQuotes (name) + ": " + written.getErrorMessage());
         }
 
     reportProblems (context, "Export error", "This preset was not exported:", "presets were not exported:", problems);
@@ -172,11 +204,10 @@ juce::String PresetFileActions::fileNameForCurrentState (const vx::PluginCore& c
     juce::String name;
     if (auto* setup = core.getCurrentSetup())
         name = setup->getSourcePresetName();
-    if (name.isEmpty())
-        name = "Untitled";
+    auto stem = vx::ExchangeDocument::fileStemFor (name);
     if (core.isDirty())
-        name << " (modified)";
-    return juce::File::createLegalFileName (name) + presetExtension;
+        stem << " (modified)";
+    return stem + presetExtension;
 }
 
 juce::File PresetFileActions::startFolder()

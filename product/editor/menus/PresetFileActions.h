@@ -20,8 +20,10 @@ public:
         with " (modified)" while it has unsaved changes. */
     static void exportCurrentState (const BurgerMenuContext& context);
 
-    /** "All presets": one file per non-empty preset of every bank, named after the preset, asking before an existing
-        file is replaced. Unsaved changes of a stored preset are saved first when the user agrees. */
+    /** "All presets": a file of its own for every non-empty preset of every bank, named after the preset and
+        numbered (" (2)", " (3)"...) where names make the same file name, always inside the chosen folder. Only a
+        file that was there before the run is asked about; every preset not written is named at the end. Unsaved
+        changes of a stored preset are saved first when the user agrees. */
     static void exportAllPresets (const BurgerMenuContext& context);
 
     /** "Import preset(s)": a preset whose name the first bank holds already (letter case ignored) replaces it when

@@ -13,6 +13,19 @@ namespace
 constexpr int resizerSize = 16;
 constexpr int maximumTextLength = 32;
 const char* const sizeNames[] = { "Tiny", "Small", "Normal", "Big", "Huge" };
+
+/** The centre of a note of this size whose top-left corner is wanted at (left, top), once kept inside the area as
+    dragging keeps it: wholly inside along an axis on which it fits, centred on the area along one on which it does
+    not. The corner is wide enough for any position a state may hold. */
+juce::Point<int> centreKeptInside (juce::int64 left, juce::int64 top, int width, int height, juce::Rectangle<int> area)
+{
+    const auto axis = [] (juce::int64 wanted, int areaStart, int areaSize, int size)
+    {
+        const auto start = juce::jlimit<juce::int64> (areaStart, areaStart + juce::jmax (0, areaSize - size), wanted);
+        return (int) start + juce::jmin (size, areaSize) / 2;
+    };
+    return { axis (left, area.getX(), area.getWidth(), width), axis (top, area.getY(), area.getHeight(), height) };
+}
 } // namespace
 
 KestScribbleComponent::KestScribbleComponent (int id, KestEditor& owner)
@@ -72,7 +85,11 @@ void KestScribbleComponent::updateFromScribble()
     const auto size = scaledArea.getSmallestIntegerContainer();
     const int w = size.getWidth(), h = size.getHeight();
 
-    setBounds (scribble->x - w / 2, scribble->y - h / 2, w, h);
+    // A state from an older version or a damaged one may put the note anywhere: it is shown where a drag could
+    // have put it, so it can be reached. The record keeps its position until the note is moved.
+    const auto centre = centreKeptInside ((juce::int64) scribble->x - w / 2, (juce::int64) scribble->y - h / 2, w, h,
+                                          editor.getScribbleArea());
+    setBounds (centre.x - w / 2, centre.y - h / 2, w, h);
     paintTransform = juce::RectanglePlacement (juce::RectanglePlacement::centred)
                          .getTransformToFit (unscaledArea.toFloat(), scaledArea);
     repaint();
@@ -130,15 +147,10 @@ void KestScribbleComponent::mouseDrag (const juce::MouseEvent& e)
 
     if (e.eventComponent == this)
     {
-        const auto clampAxis = [] (int wanted, int areaStart, int areaSize, int size)
-        { return juce::jlimit (areaStart, areaStart + juce::jmax (0, areaSize - size), wanted); };
-
         const auto start = dragStartBounds;
-        const juce::Point<int> topLeft (
-            clampAxis (start.getX() + offset.x, dragArea.getX(), dragArea.getWidth(), start.getWidth()),
-            clampAxis (start.getY() + offset.y, dragArea.getY(), dragArea.getHeight(), start.getHeight()));
-        const auto centre = topLeft + juce::Point<int> (juce::jmin (start.getWidth(), dragArea.getWidth()) / 2,
-                                                        juce::jmin (start.getHeight(), dragArea.getHeight()) / 2);
+        const auto centre =
+            centreKeptInside ((juce::int64) start.getX() + offset.x, (juce::int64) start.getY() + offset.y,
+                              start.getWidth(), start.getHeight(), dragArea);
         getCore().setScribblePosition (scribbleId, centre, true);
     }
     else if (e.eventComponent == resizer.get())
@@ -268,5 +280,7 @@ void KestScribbleComponent::scribblePositionChanged (KestCore&, int id)
         return;
     if (auto* setup = getCore().getKestSetup())
         if (auto* scribble = setup->getScribble (scribbleId))
-            setCentrePosition (scribble->x, scribble->y);
+            setCentrePosition (centreKeptInside ((juce::int64) scribble->x - getWidth() / 2,
+                                                 (juce::int64) scribble->y - getHeight() / 2, getWidth(), getHeight(),
+                                                 editor.getScribbleArea()));
 }

@@ -27,7 +27,8 @@ public:
     KestScribbleComponent (int scribbleId, KestEditor& editor);
     ~KestScribbleComponent() override;
 
-    /** Reads the note's record, when there is one: text, size from the clamped height, centre. */
+    /** Reads the note's record, when there is one: text, size from the clamped height, centre, kept inside the
+        scribble area as a drag keeps it. */
     void updateFromScribble();
 
     int getScribbleId() const noexcept { return scribbleId; }

@@ -5,6 +5,8 @@
 #include "product/core/resources/KestPreferenceIds.h"
 #include "product/editor/notes/KestScribbleComponent.h"
 
+#include <cmath>
+
 KestEditor::Options KestEditor::Options::withPresetsMenuWidth (int width) const
 {
     auto copy = *this;
@@ -28,7 +30,13 @@ KestEditor::Options KestEditor::Options::withImportExport (bool enabled) const
 
 float KestEditor::zoomScaleFor (const juce::var& storedPercent)
 {
-    const int percent = juce::jlimit (50, 200, (int) storedPercent);
+    // A damaged or hand-edited file may hold anything: only a number zooms, anything else is the default, which
+    // the toolkit's conversion would have read as 0 and so as half size.
+    int percent = KestPreferenceIds::defaultUserScalePercent;
+    if (storedPercent.isInt() || storedPercent.isInt64())
+        percent = (int) juce::jlimit<juce::int64> (50, 200, (juce::int64) storedPercent);
+    else if (storedPercent.isDouble() && ! std::isnan ((double) storedPercent))
+        percent = (int) juce::jlimit (50.0, 200.0, (double) storedPercent);
     return (float) percent / 100.0f;
 }
 

@@ -41,7 +41,8 @@ public:
         [[nodiscard]] Options withImportExport (bool enabled) const;
     };
 
-    /** The zoom a stored "userScalePercent" gives: the value as an integer clamped to 50..200, divided by 100. */
+    /** The zoom a stored "userScalePercent" gives: a number clamped to 50..200 and taken as a whole percentage,
+        divided by 100; anything but a number (nothing, a text, a boolean, a list) counts as the default 100. */
     static float zoomScaleFor (const juce::var& storedPercent);
 
     /** The preferences window of a product that has one: it lives inside the editor content. */

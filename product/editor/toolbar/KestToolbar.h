@@ -63,8 +63,12 @@ private:
     void loadInitialPreset_();
     bool askYesNo_ (const juce::String& title, const juce::String& message, const juce::String& yesText,
                     const juce::String& noText);
-    /** The trimmed name typed, asked again while it is empty or reserved; empty when cancelled. */
-    juce::String askPresetName_ (bool rename, const juce::String& initialName);
+    /** The trimmed name typed, asked again while it is empty or reserved, and when renaming the slot renamedSlot of
+        bank 0, while another preset of bank 0 has it (letter case ignored); empty when cancelled. */
+    juce::String askPresetName_ (bool rename, const juce::String& initialName, int renamedSlot = -1);
+    /** The stored spelling of the name when a non-empty preset of bank 0 other than slot has it, letter case
+        ignored; empty otherwise. */
+    juce::String nameHeldByAnotherPreset_ (const juce::String& name, int slot) const;
     void showMessage_ (const juce::String& title, const juce::String& message, const juce::String& buttonText);
     [[nodiscard]] juce::Result writeStateToFile_ (const juce::File& file, bool makeCurrent,
                                                   const juce::String& presetName, const juce::String& presetId);

@@ -224,10 +224,24 @@ juce::String KestToolbar::renamePreset_ (int slot)
 {
     if (presetManager == nullptr)
         return {};
-    const auto name = askPresetName_ (true, presetManager->getPresetName (0, slot));
+    const auto name = askPresetName_ (true, presetManager->getPresetName (0, slot), slot);
     if (name.isEmpty() || ! presetManager->renamePreset (0, slot, name, true))
         return {};
     return name;
+}
+
+juce::String KestToolbar::nameHeldByAnotherPreset_ (const juce::String& name, int slot) const
+{
+    // The name index keeps one slot per name, letter case ignored: a second preset under the same name would drop
+    // out of the menu and of previous and next. The database is read rather than the index, which may already hide
+    // such a preset.
+    if (presetManager == nullptr || name.isEmpty())
+        return {};
+    for (int i = 0; i < presetManager->getNumPresets (0); ++i)
+        if (i != slot && ! presetManager->isPresetEmpty (0, i))
+            if (const auto held = presetManager->getPresetName (0, i); held.equalsIgnoreCase (name))
+                return held;
+    return {};
 }
 
 bool KestToolbar::deletePreset_ (int slot)
@@ -297,7 +311,7 @@ bool KestToolbar::askYesNo_ (const juce::String& title, const juce::String& mess
     return vx::DialogPresenter::get().askOkCancel (question);
 }
 
-juce::String KestToolbar::askPresetName_ (bool rename, const juce::String& initialName)
+juce::String KestToolbar::askPresetName_ (bool rename, const juce::String& initialName, int renamedSlot)
 {
     vx::DialogPresenter::TextQuestion prompt;
     prompt.title = rename ? "Rename preset" : "New preset";
@@ -317,9 +331,17 @@ juce::String KestToolbar::askPresetName_ (bool rename, const juce::String& initi
             return {};
 
         const auto name = typed->trim();
+        // Checked on every answer: the database may have changed while the prompt was open.
+        const auto holder = renamedSlot >= 0 ? nameHeldByAnotherPreset_ (name, renamedSlot) : juce::String();
         if (name.equalsIgnoreCase (reservedName()))
             showMessage_ ("Reserved name",
                           inQuotes (name) + " is a reserved name and it cannot be used for a regular preset", "OK");
+        else if (holder.isNotEmpty())
+            showMessage_ ("Name in use",
+                          inQuotes (name) + " is already the name of " +
+                              (holder == name ? juce::String ("another preset") : "the preset " + inQuotes (holder)) +
+                              ", choose another name",
+                          "OK");
         else if (name.isNotEmpty())
             return name;
 

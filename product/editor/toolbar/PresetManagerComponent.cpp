@@ -28,6 +28,11 @@ PresetManagerComponent::PresetManagerComponent (vx::PluginCore& c)
 
     scrollBarLookAndFeel.thumbInsets = { 1, 1, 1, 1 };
     scrollBarLookAndFeel.setColour (juce::ScrollBar::thumbColourId, KestColours::buttonFill);
+    // The thumb lightens under the pointer, and more while it is held.
+    scrollBarLookAndFeel.setColour (strata::FlatScrollBarLookAndFeel::thumbMouseOverColourId,
+                                    juce::Colour (0x1affffff));
+    scrollBarLookAndFeel.setColour (strata::FlatScrollBarLookAndFeel::thumbMouseDownColourId,
+                                    juce::Colour (0x33ffffff));
     buttonLookAndFeel.setTextHeightRatio (buttonTextRatio);
     setPopupMenuLookAndFeel (&KestPopupMenuLookAndFeel::getInstance());
 

@@ -19,6 +19,13 @@ TEST (App, FirstStartWritesTheStateFilesAndQuitSavesTheSession)
         ASSERT_EQ (session.windows.size(), 1);
         const auto geometry = windowGeometry (session.windows[0]);
         EXPECT_GT (geometry.getWidth(), 0);
+
+        // A patchbay shows the program's ports under its own name.
+        const auto ports = juce::StringArray::fromLines (runCommand ({ "jack_lsp" }, server.environment()));
+        for (const auto* port : { "Kest Arvel:in_1", "Kest Arvel:in_2", "Kest Arvel:out_1", "Kest Arvel:out_2" })
+            EXPECT_TRUE (ports.contains (port)) << port << " in " << ports.joinIntoString (", ");
+        for (const auto& port : ports)
+            EXPECT_FALSE (port.startsWith ("JUCEJack")) << port;
         EXPECT_EQ (session.quit(), 0);
     }
 
@@ -258,7 +265,7 @@ TEST (App, ASavedDeviceThatIsGoneFallsBackToTheDefaultDevice)
                                      "audioInputDeviceName=\"gone\"/>" } });
     Session session (app, server);
     ASSERT_EQ (session.windows.size(), 1);
-    EXPECT_TRUE (runCommand ({ "jack_lsp" }, server.environment()).contains ("JUCEJack:out_1"))
+    EXPECT_TRUE (runCommand ({ "jack_lsp" }, server.environment()).contains ("Kest Arvel:out_1"))
         << "the default device, here the JACK server, is open";
     EXPECT_EQ (session.quit(), 0);
 }

@@ -141,7 +141,7 @@ std::unique_ptr<JackLoopClient> recordThroughProgram (const JackServer& server, 
     for (const auto& [k, v] : server.environment())
         setenv (k.toRawUTF8(), v.toRawUTF8(), 1);
     auto loop = std::make_unique<JackLoopClient>();
-    if (! loop->isOpen() || ! loop->connectTo ("JUCEJack"))
+    if (! loop->isOpen() || ! loop->connectTo ("Kest Arvel"))
         return nullptr;
     juce::Thread::sleep (200);
     if (! loop->playAndRecord (signal, recordLength, 20000))

@@ -1,5 +1,8 @@
 #include "BurgerMenuTestSupport.h"
+#include "PresetLayout.h"
+#include "ScopedWorkingDirectory.h"
 
+#include "framework/core/utilities/TextUtilities.h"
 #include "framework/presets/exchange/ExchangeDocument.h"
 #include "product/editor/menus/PresetFileActions.h"
 
@@ -80,6 +83,9 @@ TEST (PresetFiles, TheCurrentStateIsProposedUnderItsNameAndWrittenAsAPresetOfTha
         { "", false, "Untitled.vrp" },
         { "Vocal Presence", false, "Vocal Presence.vrp" },
         { "Mix: bus/2", true, "Mix bus2 (modified).vrp" },
+        // Names the toolkit would read as paths of their own stay in the folder.
+        { "~/notes", false, "notes.vrp" },
+        { "..", true, "Untitled (modified).vrp" },
     };
     for (const auto& c : cases)
     {
@@ -149,6 +155,12 @@ TEST (PresetFiles, ANameTypedWithoutTheExtensionGetsItAndAFileOfThatNameIsAskedA
     ASSERT_TRUE (preset.has_value());
     EXPECT_EQ (preset->name, "Mine");
     EXPECT_FALSE (on.folder.getChildFile ("Mine").exists());
+
+    // The extension goes on in the same folder whatever the name: "~x" is no path from the home folder here.
+    const auto tilde = on.folder.get().getFullPathName() + "/~mine";
+    on.pickWithFiles ("Current state", { juce::File (tilde) });
+    EXPECT_TRUE (juce::File (tilde + ".vrp").existsAsFile());
+    EXPECT_TRUE (on.presenter.shown.empty());
 }
 
 TEST (PresetFiles, AFailedExportSaysSoWithTheFilesName)
@@ -209,10 +221,15 @@ TEST (PresetFiles, AllPresetsAsksBeforeReplacingAFileAndNamesTheFilesItCouldNotW
     EXPECT_EQ (on.presenter.asked[0].message, "File \"" + first + ".vrp\" exists.\nOverwrite?");
     EXPECT_EQ (on.folder.getChildFile (first + ".vrp").loadFileAsString(), "old") << "No keeps the file";
 
+    // Both are named at the end: the one kept at the user's word and the one that could not be written.
     ASSERT_EQ (on.presenter.shown.size(), 1u);
     EXPECT_EQ (on.presenter.shown[0].title, "Export error");
-    EXPECT_TRUE (on.presenter.shown[0].message.startsWith ("This preset was not exported:\n"));
-    EXPECT_TRUE (on.presenter.shown[0].message.contains (on.folder.getChildFile (second + ".vrp").getFullPathName()));
+    const auto& message = on.presenter.shown[0].message;
+    EXPECT_TRUE (message.startsWith ("2 presets were not exported:\n\"" + first + "\": \"" +
+                                     on.folder.getChildFile (first + ".vrp").getFullPathName() +
+                                     "\" was kept as it was\n\"" + second + "\": "))
+        << message;
+    EXPECT_TRUE (message.contains (on.folder.getChildFile (second + ".vrp").getFullPathName()));
     EXPECT_TRUE (on.folder.getChildFile (presets.getPresetName (0, 2) + ".vrp").existsAsFile()) << "the rest goes on";
 }
 
@@ -306,4 +323,88 @@ TEST (PresetFiles, ImportNamesEveryFileItCouldNotTakeAndTakesTheOthers)
     for (const auto& file : { notXml, bank, foreign })
         EXPECT_TRUE (message.contains (file.getFileName())) << file.getFileName();
     EXPECT_FALSE (message.contains ("good.vrp"));
+}
+
+TEST (PresetFiles, AllPresetsGivesEachPresetAFileOfItsOwnInsideTheFolderWhateverItIsCalled)
+{
+    FileActions on;
+    // The toolkit reads "~x" as a path from the home folder, or, for want of a user "x", from the working directory.
+    vx::test::ScratchFolder elsewhere;
+    const vx::test::ScopedWorkingDirectory workingDirectory (elsewhere.get());
+
+    const auto eAcute = juce::String::fromUTF8 ("\xc3\xa9");
+    // Preset name, in layout order, and the file it must go to.
+    const std::vector<std::pair<juce::String, juce::String>> expected {
+        { "A/B", "AB.vrp" },
+        { "AB", "AB (2).vrp" },
+        { "A:B?", "AB (3).vrp" },
+        { "~", "Untitled.vrp" },
+        { "~home", "home.vrp" },
+        { "..", "Untitled (2).vrp" },
+        { "/abs", "abs.vrp" },
+        { "   ", "Untitled (3).vrp" },
+        { ".hidden", "hidden.vrp" },
+        { "Tab\there", "Tabhere.vrp" },
+        { "Pad", "Pad.vrp" },
+        { juce::String::repeatedString (eAcute, 150), juce::String::repeatedString (eAcute, 100) + ".vrp" },
+        { "Pad", "Pad (2).vrp" }, // the same name, in the second bank
+    };
+    juce::StringArray first, second;
+    for (size_t i = 0; i < expected.size(); ++i)
+        (i + 1 == expected.size() ? second : first).add (expected[i].first);
+    vx::test::layOutBanks (FileActions::presets(), { { "Presets", first }, { "More", second } },
+                           [&on] (int k) { return vx::test::presetStateWithInput (on.core(), 0.01f * (float) k); });
+    // The layout stores names as given; blanks only are read back as such.
+    ASSERT_EQ (FileActions::presets().getPresetName (0, 7), "   ");
+
+    on.pickWithFiles ("All presets", { on.folder.get() });
+    EXPECT_TRUE (on.presenter.asked.empty()) << "no file was there before the run";
+    EXPECT_TRUE (on.presenter.shown.empty()) << on.presenter.shown[0].message;
+
+    EXPECT_EQ ((size_t) on.folder.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const auto& [name, fileName] = expected[i];
+        const auto file = on.folder.getChildFile (fileName);
+        ASSERT_TRUE (file.existsAsFile()) << fileName;
+        const auto preset = FileActions::presetIn (file);
+        ASSERT_TRUE (preset.has_value()) << fileName;
+        EXPECT_EQ (preset->name, name) << fileName;
+        EXPECT_EQ (preset->content, vx::test::presetStateWithInput (on.core(), 0.01f * (float) i)) << fileName;
+    }
+    EXPECT_EQ (elsewhere.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST (PresetFiles, AllPresetsAsksOnlyAboutFilesThatWereThereBeforeTheRunAndNamesThePresetsItLeftOut)
+{
+    FileActions on;
+    vx::test::layOutBanks (FileActions::presets(), { { "Presets", { "Pad", "Keys" } }, { "More", { "Pad" } } },
+                           [&on] (int k)
+                           { return vx::test::presetStateWithInput (on.core(), 0.1f * (float) (k + 1)); });
+    const auto old = on.folder.getChildFile ("Pad.vrp");
+    ASSERT_TRUE (old.replaceWithText ("old"));
+
+    // No keeps the old file; the second "Pad", of another bank, goes to a file of its own, unasked.
+    on.presenter.answers = { false };
+    on.pickWithFiles ("All presets", { on.folder.get() });
+    ASSERT_EQ (on.presenter.asked.size(), 1u);
+    EXPECT_EQ (on.presenter.asked[0].message, "File \"Pad.vrp\" exists.\nOverwrite?");
+    EXPECT_EQ (old.loadFileAsString(), "old");
+    ASSERT_TRUE (on.folder.getChildFile ("Keys.vrp").existsAsFile());
+    ASSERT_TRUE (on.folder.getChildFile ("Pad (2).vrp").existsAsFile());
+    const auto pad = FileActions::presetIn (on.folder.getChildFile ("Pad (2).vrp"));
+    ASSERT_TRUE (pad.has_value());
+    EXPECT_EQ (pad->content, vx::test::presetStateWithInput (on.core(), 0.3f)) << "the second bank's";
+
+    ASSERT_EQ (on.presenter.shown.size(), 1u);
+    EXPECT_EQ (on.presenter.shown[0].title, "Export error");
+    EXPECT_EQ (on.presenter.shown[0].message,
+               "This preset was not exported:\n\"Pad\": " + vx::inQuotes (old) + " was kept as it was");
+
+    // A second run into the same folder asks about every file, the first run's too, and Yes replaces them.
+    on.presenter.answers = { true, true, true };
+    on.pickWithFiles ("All presets", { on.folder.get() });
+    EXPECT_EQ (on.presenter.asked.size(), 4u);
+    EXPECT_EQ (FileActions::presetIn (old)->name, "Pad");
+    EXPECT_EQ (on.presenter.shown.size(), 1u) << "everything was written";
 }

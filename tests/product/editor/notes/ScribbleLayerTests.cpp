@@ -5,6 +5,9 @@
 #include "framework/presets/database/PresetManager.h"
 #include "product/editor/preferences/PreferencesPanel.h"
 
+#include <limits>
+#include <vector>
+
 using kest::test::NotesEditor;
 
 namespace
@@ -129,4 +132,65 @@ TEST (ScribbleLayer, NotesSavedInAPresetComeBackAtTheirPlacesWhenItIsLoaded)
     ASSERT_TRUE (core.loadPreset (manager, 0, slot).wasOk());
     EXPECT_EQ (places (editor), saved);
     EXPECT_FALSE (core.isDirty());
+}
+
+TEST (ScribbleLayer, NotesARestoredStatePutsOutsideTheAreaAreShownWhereADragWouldHaveKeptThem)
+{
+    NotesEditor open;
+    auto& editor = open.editor();
+    auto& core = open.core();
+    const auto area = editor.getScribbleArea();
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+
+    // A state as an older version or a damaged file may hold it.
+    const struct
+    {
+        const char* text;
+        juce::Point<int> centre;
+    } notes[] = { { "inside", { 300, 200 } },    { "left", { -5000, 200 } },    { "below", { 300, 100000 } },
+                  { "largest", { most, most } }, { "least", { least, least } }, { "above", { 300, -40 } } };
+    std::vector<int> ids;
+    for (const auto& n : notes)
+        ids.push_back (open.add (n.text, n.centre, 29.5f));
+    const int wide = open.add ("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", { -5000, -5000 }, 42.0f);
+    juce::MemoryBlock state;
+    core.getStateData ((int) vx::PluginCore::StateMode::preset, state);
+    const auto added = core.getKestSetup()->getScribbleIds();
+    for (const auto id : added)
+        core.removeScribble (id, true);
+    ASSERT_TRUE (
+        core.setStateData (state.getData(), (int) state.getSize(), (int) vx::PluginCore::StateMode::preset).wasOk());
+
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        const auto& n = notes[i];
+        const int id = ids[i];
+        SCOPED_TRACE (n.text);
+        auto* note = open.note (id);
+        ASSERT_NE (note, nullptr);
+        ASSERT_EQ (note->getText(), n.text);
+        const auto b = note->getBounds();
+        EXPECT_TRUE (area.contains (b)) << b.toString();
+        EXPECT_EQ (juce::Point<int> (open.record (id).x, open.record (id).y), n.centre) << "the state keeps its place";
+        // Clamped as a drag clamps, axis by axis; an axis the note already lay inside on keeps its place.
+        const int x = juce::jlimit<juce::int64> (area.getX(), area.getRight() - b.getWidth(),
+                                                 (juce::int64) n.centre.x - b.getWidth() / 2);
+        const int y = juce::jlimit<juce::int64> (area.getY(), area.getBottom() - b.getHeight(),
+                                                 (juce::int64) n.centre.y - b.getHeight() / 2);
+        EXPECT_EQ (b.getPosition(), juce::Point<int> (x, y));
+    }
+    EXPECT_EQ (open.note (ids[0])->getBounds().getCentre(), juce::Point<int> (300, 200));
+    EXPECT_EQ (open.note (ids[4])->getPosition(), area.getPosition());
+    EXPECT_EQ (open.note (ids[3])->getBounds().getBottomRight(), area.getBottomRight());
+
+    // Wider than the area: on the area's middle column, as a drag leaves it, and at the top.
+    auto* wideNote = open.note (wide);
+    ASSERT_NE (wideNote, nullptr);
+    ASSERT_GT (wideNote->getWidth(), area.getWidth());
+    EXPECT_EQ (wideNote->getX(), area.getX() + area.getWidth() / 2 - wideNote->getWidth() / 2);
+    EXPECT_EQ (wideNote->getY(), area.getY());
+
+    // And it can be reached: a drag moves it from where it is shown.
+    NotesEditor::drag (*open.note (ids[4]), false, { 10, 10 });
+    EXPECT_EQ (open.note (ids[4])->getPosition(), area.getPosition() + juce::Point<int> (10, 10));
 }

@@ -174,8 +174,28 @@ TEST (Editor, TheZoomScalesTheContentWhichTheShellFollowsClampedTo50To200)
     {
         juce::var stored;
         float scale;
-    } cases[] = { { 50, 0.5f },  { 75, 0.75f }, { 100, 1.0f }, { 125, 1.25f }, { 150, 1.5f }, { 175, 1.75f },
-                  { 200, 2.0f }, { 40, 0.5f },  { 250, 2.0f }, { 110, 1.1f },  { 100, 1.0f } };
+    } cases[] = { { 50, 0.5f },
+                  { 75, 0.75f },
+                  { 100, 1.0f },
+                  { 125, 1.25f },
+                  { 150, 1.5f },
+                  { 175, 1.75f },
+                  { 200, 2.0f },
+                  { 40, 0.5f },
+                  { 250, 2.0f },
+                  { 110, 1.1f },
+                  { 100, 1.0f },
+                  // Numbers of every kind are clamped; anything else counts as the default.
+                  { 125.9, 1.25f },
+                  { (juce::int64) 1 << 40, 2.0f },
+                  { -((juce::int64) 1 << 40), 0.5f },
+                  { juce::var ("150"), 1.0f },
+                  { 150, 1.5f },
+                  { juce::var(), 1.0f },
+                  { 150, 1.5f },
+                  { true, 1.0f },
+                  { 150, 1.5f },
+                  { juce::Array<juce::var> { 150 }, 1.0f } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.stored.toString().toStdString());
@@ -188,6 +208,42 @@ TEST (Editor, TheZoomScalesTheContentWhichTheShellFollowsClampedTo50To200)
         EXPECT_EQ (open.shell->getBounds(), expected);
         if (c.stored == juce::var (110))
             RecordProperty ("size_at_110", open.shell->getBounds().toString().toStdString());
+    }
+}
+
+TEST (Editor, AZoomInPreferencesFileThatIsNoNumberCountsAsTheDefault)
+{
+    // The stored texts as a damaged or hand-edited "preferences.xml" holds them, and the zoom each gives.
+    const struct
+    {
+        const char* stored;
+        float scale;
+    } cases[] = { { "", 1.0f },
+                  { "not json", 1.0f },
+                  { "&quot;150&quot;", 1.0f },
+                  { "true", 1.0f },
+                  { "null", 1.0f },
+                  { "[150]", 1.0f },
+                  { "{&quot;a&quot;: 1}", 1.0f },
+                  { "1e999", 2.0f },
+                  { "150", 1.5f },
+                  { "30", 0.5f },
+                  { "175.5", 1.75f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored);
+        vx::test::ProductFolders folders;
+        ASSERT_TRUE (folders.userFolder.createDirectory());
+        ASSERT_TRUE (folders.file ("preferences.xml")
+                         .replaceWithText (juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                                         "  <VALUE name=\"userScalePercent\" val=\"") +
+                                           c.stored + "\"/>\n</PROPERTIES>\n"));
+        const auto processor = vx::test::ProductFolders::start();
+        auto& core = vx::test::asCore (processor);
+        const vx::PluginEditorComponent shell (core);
+        auto* editor = shell.getContent();
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (c.scale));
     }
 }
 

@@ -423,6 +423,49 @@ TEST_F (PanelInToolbar, ALoadOrASaveInThePanelClosesItAndTheNextShowSelectsTheNo
     EXPECT_TRUE (consistent());
 }
 
+TEST_F (PanelInToolbar, AListsScrollBarThumbLightensUnderThePointerAndMoreWhilePressed)
+{
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE (user().storePreset (true, 2, -1, preset ("More " + juce::String (i), 20 + i), true));
+    showPanel();
+    auto& banks = list ("bankListBox");
+    click (banks, row (banks, 2));
+    auto& bar = list ("presetListBox").getVerticalScrollBar();
+    ASSERT_TRUE (bar.isVisible()) << "24 rows do not fit";
+
+    // The toolkit asks the X server where the pointer is to tell whether it is over the bar: the real pointer goes
+    // there (this binary holds the pointer's lock), and the events follow it as the window system sends them.
+    const auto pointerBefore = juce::Desktop::getMousePosition();
+    const auto pointTo = [&] (juce::Component& c, juce::Point<int> p)
+    {
+        juce::Desktop::setMousePosition (c.localPointToGlobal (p));
+        mouse->move (editor.getLocalPoint (&c, p));
+    };
+    // A point on the thumb, which stands at the top of the bar, inside its inset of one pixel.
+    const juce::Point<int> onThumb (bar.getWidth() / 2, 10);
+    const auto thumbAt = [&]
+    {
+        pumpFor (40);
+        return vx::test::snapshot (bar).getPixelAt (onThumb.x, onThumb.y);
+    };
+
+    pointTo (banks, row (banks, 0));
+    EXPECT_EQ (thumbAt(), KestColours::buttonFill);
+
+    pointTo (bar, onThumb);
+    EXPECT_EQ (thumbAt(), KestColours::buttonFill.overlaidWith (juce::Colour (0x1affffff))) << "under the pointer";
+
+    const auto at = editor.getLocalPoint (&bar, onThumb);
+    mouse->press (at);
+    EXPECT_EQ (thumbAt(), KestColours::buttonFill.overlaidWith (juce::Colour (0x33ffffff))) << "pressed";
+    mouse->release (at);
+    EXPECT_EQ (thumbAt(), KestColours::buttonFill.overlaidWith (juce::Colour (0x1affffff)));
+
+    pointTo (banks, row (banks, 0));
+    EXPECT_EQ (thumbAt(), KestColours::buttonFill) << "and back when the pointer leaves";
+    juce::Desktop::setMousePosition (pointerBefore);
+}
+
 TEST_F (PanelInToolbar, RowDragsFileDropsAndTheTrashButtonsInThePanelKeepTheDatabaseConsistent)
 {
     showPanel();

@@ -7,11 +7,75 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <map>
+
 namespace kest::manual::test
 {
 namespace
 {
 const juce::File manual (KEST_TEST_USER_MANUAL);
+
+/** qpdf run with these arguments: its exit code and what it wrote, its messages with its output when asked. */
+struct QpdfRun
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+QpdfRun qpdf (const juce::StringArray& arguments, bool withMessages = false)
+{
+    juce::StringArray command { "qpdf" };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    if (! process.start (command, juce::ChildProcess::wantStdOut | (withMessages ? juce::ChildProcess::wantStdErr : 0)))
+    {
+        ADD_FAILURE() << "qpdf does not run; scripts/setup installs it";
+        return {};
+    }
+    QpdfRun run;
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (30000);
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+/** The manual's headings as its outline and its destinations name them: "3.1  Controls" and "section-3.1". */
+struct NumberedHeading
+{
+    juce::String title, destination;
+};
+
+std::vector<NumberedHeading> numberedHeadings()
+{
+    ManualDocument document;
+    EXPECT_TRUE (ManualSource::parse (juce::File (KEST_TEST_USER_MANUAL_SOURCE).loadFileAsString(), document).wasOk());
+    std::vector<NumberedHeading> headings;
+    int chapter = 0, section = 0;
+    for (const auto& block : document.blocks)
+        if (block.kind == ManualBlock::Kind::heading)
+        {
+            if (block.level == 1)
+            {
+                ++chapter;
+                section = 0;
+            }
+            const auto number =
+                block.level == 1 ? juce::String (chapter) : juce::String (chapter) + "." + juce::String (++section);
+            headings.push_back ({ number + "  " + InlineMarkup::toPlainText (block.text), "section-" + number });
+        }
+    return headings;
+}
+
+void collectOutlineTitles (const juce::var& entries, juce::StringArray& titles, juce::Array<int>& pages)
+{
+    if (const auto* list = entries.getArray())
+        for (const auto& entry : *list)
+        {
+            titles.add (entry["title"].toString());
+            pages.add ((int) entry["destpageposfrom1"]);
+            collectOutlineTitles (entry["kids"], titles, pages);
+        }
+}
 
 TEST (StagedManual, LiesInTheSystemFolderUnderTheNameTheMenuOpens)
 {
@@ -97,6 +161,74 @@ TEST (StagedManual, ShowsTheFrontPanelFromTheAssetGeneratorsPicture)
     ASSERT_TRUE (pages.contains ("1")) << "the cover";
     const auto chapterPage = pages[pages.size() - 1].getIntValue();
     EXPECT_TRUE (PopplerTools::text (manual, chapterPage, chapterPage).contains ("The front panel"));
+}
+} // namespace
+} // namespace kest::manual::test
+
+namespace kest::manual::test
+{
+namespace
+{
+TEST (StagedManual, PassesQpdfsCheckWithoutAWarning)
+{
+    const auto run = qpdf ({ "--check", manual.getFullPathName() }, true);
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_FALSE (run.output.containsIgnoreCase ("warning")) << run.output;
+    EXPECT_TRUE (run.output.contains ("No syntax or stream encoding errors found")) << run.output;
+}
+
+TEST (StagedManual, KeepsAnOutlineEntryAndAContentsLinkToTheRightPlaceForEveryHeading)
+{
+    const auto headings = numberedHeadings();
+    ASSERT_GE (headings.size(), 10u);
+
+    // The outline: every heading in order, each leading to a page of the body.
+    const auto outlines =
+        juce::JSON::parse (qpdf ({ "--json", "--json-key=outlines", manual.getFullPathName() }).output);
+    juce::StringArray titles;
+    juce::Array<int> pages;
+    ASSERT_TRUE (outlines["outlines"].isArray());
+    collectOutlineTitles (outlines["outlines"], titles, pages);
+    juce::StringArray expectedTitles;
+    for (const auto& heading : headings)
+        expectedTitles.add (heading.title);
+    EXPECT_EQ (titles, expectedTitles);
+    for (const auto page : pages)
+        EXPECT_GE (page, 3) << "after the cover and the contents";
+
+    // The links: one for each heading, each to a named destination on a page of the document.
+    const auto document = juce::JSON::parse (qpdf ({ "--json", "--json-key=qpdf", manual.getFullPathName() }).output);
+    ASSERT_TRUE (document["qpdf"].isArray() && document["qpdf"].size() == 2);
+    auto* objects = document["qpdf"][1].getDynamicObject();
+    ASSERT_NE (objects, nullptr);
+    juce::StringArray linkTargets;
+    std::map<juce::String, juce::String> destinations; // name → page object
+    for (const auto& object : objects->getProperties())
+    {
+        const auto value = object.value["value"];
+        if (value["/Subtype"] == juce::var ("/Link"))
+            linkTargets.add (value["/Dest"].toString().fromFirstOccurrenceOf ("u:", false, false));
+        if (const auto* names = value["/Names"].getArray())
+            for (int i = 0; i + 1 < names->size(); i += 2)
+            {
+                // A destination is an array whose first item is the page it leads to.
+                const auto& destination = names->getReference (i + 1);
+                destinations[names->getReference (i).toString().fromFirstOccurrenceOf ("u:", false, false)] =
+                    destination.isArray() && destination.size() > 0 ? destination[0].toString() : juce::String();
+            }
+    }
+    linkTargets.sort (false);
+    juce::StringArray expectedTargets;
+    for (const auto& heading : headings)
+        expectedTargets.add (heading.destination);
+    expectedTargets.sort (false);
+    EXPECT_EQ (linkTargets, expectedTargets);
+    for (const auto& target : linkTargets)
+    {
+        ASSERT_EQ (destinations.count (target), 1u) << target;
+        const auto page = objects->getProperty ("obj:" + destinations[target])["value"];
+        EXPECT_EQ (page["/Type"], juce::var ("/Page")) << target << " leads to " << destinations[target];
+    }
 }
 } // namespace
 } // namespace kest::manual::test

@@ -1,4 +1,6 @@
 #include "BrowserTestSupport.h"
+#include "ScopedWorkingDirectory.h"
+#include "ScratchFolder.h"
 
 #include "framework/core/utilities/SafeXmlReader.h"
 
@@ -229,6 +231,36 @@ TEST_F (PresetOperations, CopyCutAndPasteMoveAPresetThroughTheClipboard)
                                     "Invalid preset: The clipboard content is not a valid preset for this product" }));
     EXPECT_EQ (databaseDump (databaseFile()), before);
     EXPECT_TRUE (consistent());
+}
+
+TEST_F (PresetOperations, ExportsStayInTheFolderWhatTheBankOrPresetIsCalledAndWhatIsTyped)
+{
+    // The toolkit reads "~x" as a path from the home folder, or, for want of a user "x", from the working directory.
+    ScratchFolder elsewhere;
+    const ScopedWorkingDirectory workingDirectory (elsewhere.get());
+    ASSERT_TRUE (user().renamePreset (0, 1, "~a1", true));
+    ASSERT_TRUE (user().renameBank (0, "..", true));
+
+    // Built from the full path: getChildFile would read these names as paths too.
+    const auto inExchange = [this] (const char* name) { return juce::File (exchange.getFullPathName() + "/" + name); };
+    dialogs.files.push_back ({ inExchange ("~lead") });
+    browser->exportPreset (0, 1, false);
+    pumpFor (30);
+    dialogs.files.push_back ({ inExchange ("~bank") });
+    browser->exportBank (0, false);
+    pumpFor (30);
+
+    ASSERT_EQ (dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ (dialogs.fileRequests[0].initialFileOrDirectory.getFullPathName(),
+               exchange.getChildFile ("a1.vrp").getFullPathName());
+    EXPECT_EQ (dialogs.fileRequests[1].initialFileOrDirectory.getFullPathName(),
+               exchange.getChildFile ("Untitled.vrb").getFullPathName());
+    const auto preset = SafeXmlReader::parseFile (inExchange ("~lead.vrp"));
+    ASSERT_NE (preset, nullptr) << "the extension is added";
+    EXPECT_EQ (preset->getStringAttribute ("name"), "~a1");
+    EXPECT_NE (SafeXmlReader::parseFile (inExchange ("~bank.vrb")), nullptr);
+    EXPECT_TRUE (dialogs.shown.empty());
+    EXPECT_EQ (elsewhere.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
 TEST_F (PresetOperations, PresetFilesGoOutAndComeBackIntoTheChosenSlot)
