@@ -211,6 +211,14 @@ TEST_F (KestLooks, ThePreferencesWindowHasOnlyASquareCloseButtonInItsTitleBar)
         auto* close = window.getCloseButton();
         ASSERT_NE (close, nullptr);
         EXPECT_EQ (close->getName(), "closeButton");
+        EXPECT_EQ (close->getButtonText(), "");
+        {
+            juce::Image image (juce::Image::ARGB, close->getWidth(), close->getHeight(), true);
+            vx::test::GlyphRecorder recorder (image);
+            juce::Graphics g (recorder);
+            close->paintEntireComponent (g, true);
+            EXPECT_TRUE (recorder.fonts.empty()) << "the cross alone, no text under it";
+        }
         EXPECT_EQ (window.getMinimiseButton(), nullptr);
         EXPECT_EQ (window.getMaximiseButton(), nullptr);
 
