@@ -1,9 +1,14 @@
 #include "framework/core/ui/DialogPresenter.h"
 
+#include "framework/core/utilities/TextUtilities.h"
+
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace vx
@@ -131,18 +136,6 @@ public:
                           });
     }
 
-    void revealToUser (const juce::File& file) override
-    {
-        const auto folder = file.isDirectory() ? file : file.getParentDirectory();
-        (void) openWithSystem (folder.getFullPathName());
-    }
-
-    bool openWithSystem (const juce::String& fileOrUrl) override
-    {
-        const auto target = checkedTargetForSystemOpener (fileOrUrl);
-        return target.isNotEmpty() && startSystemOpener (target);
-    }
-
     void copyTextToClipboard (const juce::String& text) override { juce::SystemClipboard::copyTextToClipboard (text); }
 
     juce::String getTextFromClipboard (int maximumBytes) override
@@ -202,32 +195,80 @@ juce::String checkedTargetForSystemOpener (const juce::String& fileOrUrl)
     return file.exists() ? file.getFullPathName() : juce::String();
 }
 
-bool startSystemOpener (const juce::String& target)
+juce::Result startSystemOpener (const juce::String& target)
 {
+    const auto failure = [] (int error)
+    { return juce::Result::fail ("xdg-open could not be started (" + std::generic_category().message (error) + ")"); };
+
     // Prepared before forking: between fork and exec only async-signal-safe calls are allowed.
     const std::string program = "xdg-open";
     const std::string argument = target.toStdString();
     char* const argv[] = { const_cast<char*> (program.c_str()), const_cast<char*> (argument.c_str()), nullptr };
 
+    // The grandchild writes errno into the pipe when it cannot exec the opener; a successful exec closes its end
+    // unwritten, so the parent reads either an error or the end of the pipe.
+    int report[2];
+    if (pipe2 (report, O_CLOEXEC) != 0)
+        return failure (errno);
+
     const pid_t child = fork();
     if (child < 0)
-        return false;
+    {
+        const int error = errno;
+        close (report[0]);
+        close (report[1]);
+        return failure (error);
+    }
     if (child == 0)
     {
         // The grandchild runs the opener; the child exits at once, so nothing is left to reap later.
+        close (report[0]);
         setsid();
-        if (fork() == 0)
-        {
+        const pid_t grandchild = fork();
+        if (grandchild > 0)
+            _exit (0);
+        if (grandchild == 0)
             execvp (argv[0], argv);
-            _exit (127);
-        }
-        _exit (0);
+        // Only a failed exec, or a failed fork, gets here.
+        const int error = errno;
+        [[maybe_unused]] const auto written = write (report[1], &error, sizeof error);
+        _exit (127);
     }
+
+    close (report[1]);
+    int error = 0;
+    ssize_t got = 0;
+    do
+        got = read (report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close (report[0]);
+
     int status = 0;
     while (waitpid (child, &status, 0) < 0 && errno == EINTR)
     {
     }
-    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    if (got == (ssize_t) sizeof error)
+        return failure (error);
+    if (! WIFEXITED (status) || WEXITSTATUS (status) != 0)
+        return juce::Result::fail ("xdg-open could not be started");
+    return juce::Result::ok();
+}
+
+juce::Result DialogPresenter::openWithSystem (const juce::String& fileOrUrl)
+{
+    const auto target = checkedTargetForSystemOpener (fileOrUrl);
+    if (target.isEmpty())
+        return juce::Result::fail ("Unable to open " + inQuotes (fileOrUrl.trim()) +
+                                   ": it is neither an existing file or folder nor a web address");
+    const auto started = startSystemOpener (target);
+    if (started.failed())
+        return juce::Result::fail ("Unable to open " + inQuotes (target) + ": " + started.getErrorMessage());
+    return juce::Result::ok();
+}
+
+juce::Result DialogPresenter::revealToUser (const juce::File& file)
+{
+    return openWithSystem ((file.isDirectory() ? file : file.getParentDirectory()).getFullPathName());
 }
 
 DialogPresenter& DialogPresenter::get()
