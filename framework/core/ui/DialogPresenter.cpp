@@ -47,7 +47,12 @@ std::unique_ptr<juce::AlertWindow> createTextPrompt (const DialogPresenter::Text
         if (q.maximumLength > 0)
             editor->setInputRestrictions (q.maximumLength);
         editor->setSelectAllWhenFocused (q.selectAllWhenFocused);
+        // Ahead of the buttons, which take order 1 too but lie below it.
+        editor->setExplicitFocusOrder (1);
     }
+    // The window takes no typing itself: the keyboard focus it gets goes on to its field. A window manager grants
+    // that focus once it has mapped the window, after any focus the prompt asked for on opening went nowhere.
+    window->setWantsKeyboardFocus (false);
     return window;
 }
 

@@ -42,15 +42,16 @@ public:
         juce::LookAndFeel* lookAndFeel = nullptr;
     };
 
-    /** A modal prompt for one line of text: an alert window with a text editor and two buttons. */
+    /** A modal prompt for one line of text: an alert window with a text editor and two buttons. The editor has the
+        keyboard focus whenever the window has it, so typing goes to it. */
     struct TextQuestion
     {
         juce::String title;
         juce::String message;
         juce::String text; ///< what the editor holds at first
         juce::String editorName = "name";
-        int maximumLength = 0; ///< characters the editor takes; 0 is no limit
-        bool selectAllWhenFocused = false;
+        int maximumLength = 0;            ///< characters the editor takes; 0 is no limit
+        bool selectAllWhenFocused = true; ///< the whole text is selected as the editor gets the focus
         juce::String okText = "OK";
         juce::String cancelText = "Cancel";
         juce::Component* associatedComponent = nullptr;
