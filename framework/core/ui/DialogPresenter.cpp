@@ -1,5 +1,6 @@
 #include "framework/core/ui/DialogPresenter.h"
 
+#include "framework/core/ui/ToolkitFileChooser.h"
 #include "framework/core/utilities/TextUtilities.h"
 
 #include <fcntl.h>
@@ -126,10 +127,28 @@ public:
     void chooseFilesAsync (const FileRequest& request,
                            std::function<void (const juce::Array<juce::File>&)> done) override
     {
-        auto chooser = std::make_unique<juce::FileChooser> (request.title, request.initialFileOrDirectory,
+        if (! juce::FileChooser::isPlatformDialogAvailable())
+        {
+            // The toolkit's own chooser, with a name field that takes typing (see ToolkitFileChooser).
+            auto self = std::make_shared<const void*>();
+            auto chooser = std::make_shared<ToolkitFileChooser> (
+                request,
+                [this, self, done = std::move (done)] (const juce::Array<juce::File>& results)
+                {
+                    // The chooser is still running its own callback: let it go afterwards.
+                    juce::MessageManager::callAsync ([this, raw = *self] { forget (raw); });
+                    if (done)
+                        done (results);
+                });
+            *self = chooser.get();
+            choosers.push_back (std::move (chooser));
+            return;
+        }
+
+        auto chooser = std::make_shared<juce::FileChooser> (request.title, request.initialFileOrDirectory,
                                                             request.filePatterns, true, false, nullptr);
         auto* raw = chooser.get();
-        choosers.push_back (std::move (chooser));
+        choosers.push_back (chooser);
         raw->launchAsync (request.flags,
                           [this, raw, done = std::move (done)] (const juce::FileChooser& finished)
                           {
@@ -152,7 +171,7 @@ public:
     }
 
 private:
-    void forget (juce::FileChooser* chooser)
+    void forget (const void* chooser)
     {
         for (auto it = choosers.begin(); it != choosers.end(); ++it)
             if (it->get() == chooser)
@@ -162,7 +181,8 @@ private:
             }
     }
 
-    std::vector<std::unique_ptr<juce::FileChooser>> choosers;
+    /** The choosers still open: the toolkit's FileChooser, or a ToolkitFileChooser. */
+    std::vector<std::shared_ptr<void>> choosers;
 };
 
 DialogPresenter* installed = nullptr;
