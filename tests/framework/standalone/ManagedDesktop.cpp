@@ -7,10 +7,7 @@
 
 namespace vx::test
 {
-namespace
-{
-/** Polls condition every 50 ms until it holds or timeoutMs (scaled for the sanitizers) pass. */
-bool waitFor (const std::function<bool()>& condition, int timeoutMs)
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) (timeoutMs * sanitizerSlowdown());
     for (;;)
@@ -22,6 +19,9 @@ bool waitFor (const std::function<bool()>& condition, int timeoutMs)
         juce::Thread::sleep (50);
     }
 }
+
+namespace
+{
 
 /** The number Xvfb writes into the pipe once it accepts connections; empty when it writes none in time. */
 juce::String readDisplayNumber (int fd, int timeoutMs)
@@ -79,7 +79,7 @@ ManagedDesktop::ManagedDesktop (int width, int height)
     env["XDG_CONFIG_HOME"] = scratch.getChildFile ("config").getFullPathName();
     windowManager = std::make_unique<Process> (juce::StringArray { "openbox" }, env);
     // A window manager that runs names its check window on the root window.
-    ready = waitFor (
+    ready = waitUntil (
         [this] {
             return run ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }).contains ("window id");
         },
@@ -109,15 +109,18 @@ juce::String ManagedDesktop::run (const juce::StringArray& args, int timeoutMs) 
     return runCommand (args, environment(), timeoutMs);
 }
 
-juce::String ManagedDesktop::waitForWindow (const juce::String& title, int timeoutMs) const
+juce::String ManagedDesktop::waitForWindow (const juce::String& title, int timeoutMs,
+                                            const juce::StringArray& besides) const
 {
     juce::String id;
-    waitFor (
+    waitUntil (
         [&]
         {
             auto ids = juce::StringArray::fromLines (
                 run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" }).trim());
             ids.removeEmptyStrings();
+            for (const auto& other : besides)
+                ids.removeString (other);
             id = ids.isEmpty() ? juce::String() : ids[0];
             return id.isNotEmpty();
         },
@@ -127,16 +130,21 @@ juce::String ManagedDesktop::waitForWindow (const juce::String& title, int timeo
 
 bool ManagedDesktop::waitUntilGone (const juce::String& title, int timeoutMs) const
 {
-    return waitFor (
+    return waitUntil (
         [&] {
             return run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" }).trim().isEmpty();
         },
         timeoutMs);
 }
 
+bool ManagedDesktop::waitUntilHidden (const juce::String& windowId, int timeoutMs) const
+{
+    return waitUntil ([&] { return ! run ({ "xwininfo", "-id", windowId }).contains ("IsViewable"); }, timeoutMs);
+}
+
 bool ManagedDesktop::waitUntilActive (const juce::String& windowId, int timeoutMs) const
 {
-    return waitFor ([&] { return run ({ "xdotool", "getactivewindow" }).trim() == windowId; }, timeoutMs);
+    return waitUntil ([&] { return run ({ "xdotool", "getactivewindow" }).trim() == windowId; }, timeoutMs);
 }
 
 juce::Rectangle<int> ManagedDesktop::clientArea (const juce::String& windowId) const
@@ -169,13 +177,18 @@ juce::Image ManagedDesktop::capture (const juce::String& windowId) const
 bool ManagedDesktop::waitForPixel (const juce::String& windowId, juce::Point<int> at,
                                    const std::function<bool (juce::Colour)>& matches, int timeoutMs) const
 {
-    return waitFor (
+    return waitUntil (
         [&]
         {
             const auto image = capture (windowId);
             return image.isValid() && image.getBounds().contains (at) && matches (image.getPixelAt (at.x, at.y));
         },
         timeoutMs);
+}
+
+void ManagedDesktop::pointAt (const juce::String& windowId, juce::Point<int> at) const
+{
+    run ({ "xdotool", "mousemove", "--window", windowId, juce::String (at.x), juce::String (at.y) });
 }
 
 void ManagedDesktop::click (const juce::String& windowId, juce::Point<int> at, int count) const

@@ -9,6 +9,9 @@
 
 namespace vx::test
 {
+/** Polls condition every 50 ms until it holds or timeoutMs (longer under the sanitizers) pass; whether it held. */
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs);
+
 /** A desktop of the test's own, as a user meets it: a private X server (Xvfb, which names its display itself) with a
     real window manager (openbox) on it. Programs and commands started through it run on that display; the test's
     own process and display are left alone. Nothing here gives any window the focus: the window manager does, as
@@ -29,10 +32,14 @@ public:
     /** Runs a command on this desktop and returns what it printed. */
     juce::String run (const juce::StringArray& args, int timeoutMs = 10000) const;
 
-    /** The visible window of that title, once it shows; empty when none did within the time. */
-    juce::String waitForWindow (const juce::String& title, int timeoutMs = 20000) const;
+    /** A visible window of that title other than those given, once one shows; empty when none did within the
+        time. */
+    juce::String waitForWindow (const juce::String& title, int timeoutMs = 20000,
+                                const juce::StringArray& besides = {}) const;
     /** Whether no visible window of that title is left within the time. */
     bool waitUntilGone (const juce::String& title, int timeoutMs = 10000) const;
+    /** Whether that window is unmapped or gone within the time. */
+    bool waitUntilHidden (const juce::String& windowId, int timeoutMs = 10000) const;
     /** Whether the window manager makes that window the active one within the time. */
     bool waitUntilActive (const juce::String& windowId, int timeoutMs = 10000) const;
 
@@ -47,6 +54,8 @@ public:
     bool waitForPixel (const juce::String& windowId, juce::Point<int> at,
                        const std::function<bool (juce::Colour)>& matches, int timeoutMs = 20000) const;
 
+    /** Moves the pointer to a point of the window's client area. */
+    void pointAt (const juce::String& windowId, juce::Point<int> at) const;
     /** Moves the pointer to a point of the window's client area and clicks there, count times. */
     void click (const juce::String& windowId, juce::Point<int> at, int count = 1) const;
     /** Types the text into whatever window has the keyboard focus, as a user does. */
