@@ -91,7 +91,8 @@ public:
     virtual void launchDialogAsync (juce::DialogWindow::LaunchOptions& options) = 0;
 
     /** Shows a file chooser and returns at once; done gets the chosen files later on the message thread (none
-        when cancelled). */
+        when cancelled). The default presenter shows the desktop's own chooser where there is one (zenity or
+        kdialog), otherwise the toolkit's (ToolkitFileChooser). */
     virtual void chooseFilesAsync (const FileRequest& request,
                                    std::function<void (const juce::Array<juce::File>&)> done) = 0;
 
