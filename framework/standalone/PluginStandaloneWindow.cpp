@@ -35,6 +35,14 @@ std::unique_ptr<juce::XmlElement> deviceState (const juce::AudioDeviceManager& m
         xml->setAttribute ("audioDeviceBufferSize", device->getCurrentBufferSizeSamples());
     return xml;
 }
+// The window manager's frame around the window, as the peer knows it once the window is mapped; nothing before
+// that, or without a window manager.
+juce::BorderSize<int> frameOf (const juce::Component& window)
+{
+    if (auto* peer = window.getPeer())
+        return peer->getFrameSize();
+    return {};
+}
 // The stored text names its byte count before the dot; a count the text cannot carry is refused before anything is
 // allocated for it.
 bool decodeStoredState (const juce::String& text, juce::MemoryBlock& block)
@@ -135,8 +143,10 @@ PluginStandaloneWindow::~PluginStandaloneWindow()
         settings->setValue ("windowMaximised", fullScreen);
         if (! fullScreen)
         {
-            settings->setValue ("windowX", getX());
-            settings->setValue ("windowY", getY());
+            // The frame's corner, which is what placeWindow puts back.
+            const auto frame = frameOf (*this);
+            settings->setValue ("windowX", getX() - frame.getLeft());
+            settings->setValue ("windowY", getY() - frame.getTop());
         }
         if (deviceManager != nullptr)
             if (auto xml = deviceState (*deviceManager))
@@ -178,8 +188,12 @@ void PluginStandaloneWindow::placeWindow()
 {
     if (settings->containsKey ("windowX") && settings->containsKey ("windowY"))
     {
-        setBounds (keptOnScreens (
-            getBounds().withPosition (settings->getIntValue ("windowX"), settings->getIntValue ("windowY"))));
+        // "windowX" and "windowY" are the corner of the window manager's frame. Before the window is mapped its
+        // frame is not known, and the window manager puts the frame's corner where the window is asked to go; once
+        // known, the window goes inside it.
+        const auto frame = frameOf (*this);
+        const juce::Point<int> corner (settings->getIntValue ("windowX"), settings->getIntValue ("windowY"));
+        setBounds (keptOnScreens (getBounds().withPosition (corner.translated (frame.getLeft(), frame.getTop()))));
     }
     else
     {
@@ -187,12 +201,15 @@ void PluginStandaloneWindow::placeWindow()
     }
 }
 
-juce::Rectangle<int> PluginStandaloneWindow::keptOnScreens (juce::Rectangle<int> bounds)
+juce::Rectangle<int> PluginStandaloneWindow::keptOnScreens (juce::Rectangle<int> bounds) const
 {
+    // The frame too, as far as the window knows it, stays on the screens.
+    const auto frame = frameOf (*this);
+    const auto outer = frame.addedTo (bounds);
     const auto areas = juce::Desktop::getInstance().getDisplays().getRectangleList (true);
-    if (areas.containsRectangle (bounds) || areas.isEmpty())
+    if (areas.containsRectangle (outer) || areas.isEmpty())
         return bounds;
-    return constrainToArea (bounds, areas.getBounds());
+    return frame.subtractedFrom (constrainToArea (outer, areas.getBounds()));
 }
 
 void PluginStandaloneWindow::childBoundsChanged (juce::Component* child)

@@ -49,8 +49,9 @@ protected:
 
 private:
     void placeWindow();
-    /** bounds when they lie on the screens, otherwise moved (at their size) onto them. */
-    static juce::Rectangle<int> keptOnScreens (juce::Rectangle<int> bounds);
+    /** bounds when they lie on the screens with the window manager's frame, otherwise moved (at their size) onto
+        them. */
+    juce::Rectangle<int> keptOnScreens (juce::Rectangle<int> bounds) const;
 
     std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<juce::AudioProcessor> processor;

@@ -95,12 +95,19 @@ public:
             });
     }
 
-    void revealToUser (const juce::File& file) override { revealed.push_back (file); }
+    juce::Result revealToUser (const juce::File& file) override
+    {
+        revealed.push_back (file);
+        return startsSystemOpener ? DialogPresenter::revealToUser (file) : juce::Result::ok();
+    }
 
-    bool openWithSystem (const juce::String& fileOrUrl) override
+    juce::Result openWithSystem (const juce::String& fileOrUrl) override
     {
         opened.add (fileOrUrl);
-        return checkedTargetForSystemOpener (fileOrUrl).isNotEmpty();
+        if (startsSystemOpener)
+            return DialogPresenter::openWithSystem (fileOrUrl);
+        return checkedTargetForSystemOpener (fileOrUrl).isNotEmpty() ? juce::Result::ok()
+                                                                     : juce::Result::fail ("refused");
     }
 
     void copyTextToClipboard (const juce::String& text) override { clipboard = text; }
@@ -118,6 +125,9 @@ public:
             dialogContents.emplace_back (options.content.release());
     }
 
+    /** Hands what it is asked to open to the real opener as well, as the desktop does; only with a PATH of the
+        test's own, which decides what starts. */
+    bool startsSystemOpener = false;
     std::deque<bool> answers;
     std::deque<std::optional<juce::String>> texts; ///< answers to prompts; nothing is Cancel
     std::deque<juce::Array<juce::File>> files;     ///< answers to file choosers; an empty array is Cancel

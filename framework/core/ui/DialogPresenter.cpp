@@ -1,9 +1,15 @@
 #include "framework/core/ui/DialogPresenter.h"
 
+#include "framework/core/ui/ToolkitFileChooser.h"
+#include "framework/core/utilities/TextUtilities.h"
+
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace vx
@@ -42,7 +48,12 @@ std::unique_ptr<juce::AlertWindow> createTextPrompt (const DialogPresenter::Text
         if (q.maximumLength > 0)
             editor->setInputRestrictions (q.maximumLength);
         editor->setSelectAllWhenFocused (q.selectAllWhenFocused);
+        // Ahead of the buttons, which take order 1 too but lie below it.
+        editor->setExplicitFocusOrder (1);
     }
+    // The window takes no typing itself: the keyboard focus it gets goes on to its field. A window manager grants
+    // that focus once it has mapped the window, after any focus the prompt asked for on opening went nowhere.
+    window->setWantsKeyboardFocus (false);
     return window;
 }
 
@@ -116,10 +127,28 @@ public:
     void chooseFilesAsync (const FileRequest& request,
                            std::function<void (const juce::Array<juce::File>&)> done) override
     {
-        auto chooser = std::make_unique<juce::FileChooser> (request.title, request.initialFileOrDirectory,
+        if (! juce::FileChooser::isPlatformDialogAvailable())
+        {
+            // The toolkit's own chooser, with a name field that takes typing (see ToolkitFileChooser).
+            auto self = std::make_shared<const void*>();
+            auto chooser = std::make_shared<ToolkitFileChooser> (
+                request,
+                [this, self, done = std::move (done)] (const juce::Array<juce::File>& results)
+                {
+                    // The chooser is still running its own callback: let it go afterwards.
+                    juce::MessageManager::callAsync ([this, raw = *self] { forget (raw); });
+                    if (done)
+                        done (results);
+                });
+            *self = chooser.get();
+            choosers.push_back (std::move (chooser));
+            return;
+        }
+
+        auto chooser = std::make_shared<juce::FileChooser> (request.title, request.initialFileOrDirectory,
                                                             request.filePatterns, true, false, nullptr);
         auto* raw = chooser.get();
-        choosers.push_back (std::move (chooser));
+        choosers.push_back (chooser);
         raw->launchAsync (request.flags,
                           [this, raw, done = std::move (done)] (const juce::FileChooser& finished)
                           {
@@ -129,18 +158,6 @@ public:
                               if (done)
                                   done (results);
                           });
-    }
-
-    void revealToUser (const juce::File& file) override
-    {
-        const auto folder = file.isDirectory() ? file : file.getParentDirectory();
-        (void) openWithSystem (folder.getFullPathName());
-    }
-
-    bool openWithSystem (const juce::String& fileOrUrl) override
-    {
-        const auto target = checkedTargetForSystemOpener (fileOrUrl);
-        return target.isNotEmpty() && startSystemOpener (target);
     }
 
     void copyTextToClipboard (const juce::String& text) override { juce::SystemClipboard::copyTextToClipboard (text); }
@@ -154,7 +171,7 @@ public:
     }
 
 private:
-    void forget (juce::FileChooser* chooser)
+    void forget (const void* chooser)
     {
         for (auto it = choosers.begin(); it != choosers.end(); ++it)
             if (it->get() == chooser)
@@ -164,7 +181,8 @@ private:
             }
     }
 
-    std::vector<std::unique_ptr<juce::FileChooser>> choosers;
+    /** The choosers still open: the toolkit's FileChooser, or a ToolkitFileChooser. */
+    std::vector<std::shared_ptr<void>> choosers;
 };
 
 DialogPresenter* installed = nullptr;
@@ -202,32 +220,80 @@ juce::String checkedTargetForSystemOpener (const juce::String& fileOrUrl)
     return file.exists() ? file.getFullPathName() : juce::String();
 }
 
-bool startSystemOpener (const juce::String& target)
+juce::Result startSystemOpener (const juce::String& target)
 {
+    const auto failure = [] (int error)
+    { return juce::Result::fail ("xdg-open could not be started (" + std::generic_category().message (error) + ")"); };
+
     // Prepared before forking: between fork and exec only async-signal-safe calls are allowed.
     const std::string program = "xdg-open";
     const std::string argument = target.toStdString();
     char* const argv[] = { const_cast<char*> (program.c_str()), const_cast<char*> (argument.c_str()), nullptr };
 
+    // The grandchild writes errno into the pipe when it cannot exec the opener; a successful exec closes its end
+    // unwritten, so the parent reads either an error or the end of the pipe.
+    int report[2];
+    if (pipe2 (report, O_CLOEXEC) != 0)
+        return failure (errno);
+
     const pid_t child = fork();
     if (child < 0)
-        return false;
+    {
+        const int error = errno;
+        close (report[0]);
+        close (report[1]);
+        return failure (error);
+    }
     if (child == 0)
     {
         // The grandchild runs the opener; the child exits at once, so nothing is left to reap later.
+        close (report[0]);
         setsid();
-        if (fork() == 0)
-        {
+        const pid_t grandchild = fork();
+        if (grandchild > 0)
+            _exit (0);
+        if (grandchild == 0)
             execvp (argv[0], argv);
-            _exit (127);
-        }
-        _exit (0);
+        // Only a failed exec, or a failed fork, gets here.
+        const int error = errno;
+        [[maybe_unused]] const auto written = write (report[1], &error, sizeof error);
+        _exit (127);
     }
+
+    close (report[1]);
+    int error = 0;
+    ssize_t got = 0;
+    do
+        got = read (report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close (report[0]);
+
     int status = 0;
     while (waitpid (child, &status, 0) < 0 && errno == EINTR)
     {
     }
-    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    if (got == (ssize_t) sizeof error)
+        return failure (error);
+    if (! WIFEXITED (status) || WEXITSTATUS (status) != 0)
+        return juce::Result::fail ("xdg-open could not be started");
+    return juce::Result::ok();
+}
+
+juce::Result DialogPresenter::openWithSystem (const juce::String& fileOrUrl)
+{
+    const auto target = checkedTargetForSystemOpener (fileOrUrl);
+    if (target.isEmpty())
+        return juce::Result::fail ("Unable to open " + inQuotes (fileOrUrl.trim()) +
+                                   ": it is neither an existing file or folder nor a web address");
+    const auto started = startSystemOpener (target);
+    if (started.failed())
+        return juce::Result::fail ("Unable to open " + inQuotes (target) + ": " + started.getErrorMessage());
+    return juce::Result::ok();
+}
+
+juce::Result DialogPresenter::revealToUser (const juce::File& file)
+{
+    return openWithSystem ((file.isDirectory() ? file : file.getParentDirectory()).getFullPathName());
 }
 
 DialogPresenter& DialogPresenter::get()

@@ -42,15 +42,16 @@ public:
         juce::LookAndFeel* lookAndFeel = nullptr;
     };
 
-    /** A modal prompt for one line of text: an alert window with a text editor and two buttons. */
+    /** A modal prompt for one line of text: an alert window with a text editor and two buttons. The editor has the
+        keyboard focus whenever the window has it, so typing goes to it. */
     struct TextQuestion
     {
         juce::String title;
         juce::String message;
         juce::String text; ///< what the editor holds at first
         juce::String editorName = "name";
-        int maximumLength = 0; ///< characters the editor takes; 0 is no limit
-        bool selectAllWhenFocused = false;
+        int maximumLength = 0;            ///< characters the editor takes; 0 is no limit
+        bool selectAllWhenFocused = true; ///< the whole text is selected as the editor gets the focus
         juce::String okText = "OK";
         juce::String cancelText = "Cancel";
         juce::Component* associatedComponent = nullptr;
@@ -90,16 +91,17 @@ public:
     virtual void launchDialogAsync (juce::DialogWindow::LaunchOptions& options) = 0;
 
     /** Shows a file chooser and returns at once; done gets the chosen files later on the message thread (none
-        when cancelled). */
+        when cancelled). The default presenter shows the desktop's own chooser where there is one (zenity or
+        kdialog), otherwise the toolkit's (ToolkitFileChooser). */
     virtual void chooseFilesAsync (const FileRequest& request,
                                    std::function<void (const juce::Array<juce::File>&)> done) = 0;
 
-    /** Shows the file or folder in the system's file browser. */
-    virtual void revealToUser (const juce::File& file) = 0;
+    /** Shows the file's folder, or the folder itself, in the system's file browser through openWithSystem. */
+    [[nodiscard]] virtual juce::Result revealToUser (const juce::File& file);
 
-    /** Hands a file, a folder or an http(s) address to the system's opener; false when it was refused or could not
-        be started. */
-    virtual bool openWithSystem (const juce::String& fileOrUrl) = 0;
+    /** Hands a file, a folder or an http(s) address to the system's opener and does not wait for it. Fails, with a
+        message that names what was to be opened, when it was refused or the opener could not be started. */
+    [[nodiscard]] virtual juce::Result openWithSystem (const juce::String& fileOrUrl);
 
     virtual void copyTextToClipboard (const juce::String& text) = 0;
 
@@ -128,6 +130,7 @@ public:
     opener, empty when refused. */
 juce::String checkedTargetForSystemOpener (const juce::String& fileOrUrl);
 
-/** Starts xdg-open with target as its single argument, without a shell, and does not wait for it. */
-[[nodiscard]] bool startSystemOpener (const juce::String& target);
+/** Starts xdg-open with target as its single argument, without a shell, and does not wait for it to finish. Fails,
+    with the reason, when the opener cannot be started (not on the PATH, not executable). */
+[[nodiscard]] juce::Result startSystemOpener (const juce::String& target);
 } // namespace vx

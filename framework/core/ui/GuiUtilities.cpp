@@ -38,6 +38,24 @@ float fontHeightForAscent (const juce::Typeface::Ptr& typeface, float targetHeig
     return targetHeight * ratio / ascent;
 }
 
+void fitAlertWindowButtons (juce::AlertWindow& window)
+{
+    juce::Array<juce::TextButton*> buttons;
+    for (auto* child : window.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            buttons.add (button);
+    if (buttons.isEmpty())
+        return;
+
+    auto& lookAndFeel = window.getLookAndFeel();
+    const auto widths = lookAndFeel.getWidthsForTextButtons (window, buttons);
+    const int height = lookAndFeel.getAlertWindowButtonHeight();
+    for (int i = 0; i < buttons.size() && i < widths.size(); ++i)
+        buttons.getUnchecked (i)->setSize (widths[i], height);
+    // The window places its buttons, and takes its width from theirs, when its look changes.
+    window.sendLookAndFeelChange();
+}
+
 void setModalId (juce::Component& component, int id)
 {
     component.getProperties().set ("vx_modalId", id);

@@ -34,6 +34,11 @@ juce::Font fontFromTypeface (const juce::Typeface::Ptr& typeface, float height);
     or there is no typeface. */
 float fontHeightForAscent (const juce::Typeface::Ptr& typeface, float targetHeight, float ratio);
 
+/** Gives each button of the alert window the width its text needs in the window's own look-and-feel, then lays the
+    window out again. The toolkit sizes the buttons as it adds them, while the window is still drawn by the default
+    look-and-feel; a window given another one afterwards needs this. */
+void fitAlertWindowButtons (juce::AlertWindow& window);
+
 /** Stores id under "vx_modalId" in the component's properties, which tells modal windows apart. */
 void setModalId (juce::Component& component, int id);
 

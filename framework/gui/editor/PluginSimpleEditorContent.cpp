@@ -109,7 +109,8 @@ void PluginSimpleEditorContent::reportDatabases()
         }
         if (setOnce (userReportShown))
         {
-            DialogPresenter::get().revealToUser (target);
+            // The box names the path itself, so a file browser that cannot be opened leaves the user no worse off.
+            (void) DialogPresenter::get().revealToUser (target);
             DialogPresenter::get().showMessageAsync (box);
         }
     }

@@ -1,5 +1,7 @@
 #include "framework/gui/looks/AlertWindowWithLookAndFeel.h"
 
+#include "framework/core/ui/GuiUtilities.h"
+
 namespace vx
 {
 juce::AlertWindow* createAlertWindowWithLookAndFeel (juce::LookAndFeel_V2& lookAndFeel, const juce::String& title,
@@ -12,6 +14,7 @@ juce::AlertWindow* createAlertWindowWithLookAndFeel (juce::LookAndFeel_V2& lookA
     auto* window = lookAndFeel.juce::LookAndFeel_V2::createAlertWindow (title, message, button1, button2, button3,
                                                                         iconType, numButtons, associatedComponent);
     window->setLookAndFeel (&lookAndFeel);
+    fitAlertWindowButtons (*window);
     return window;
 }
 } // namespace vx

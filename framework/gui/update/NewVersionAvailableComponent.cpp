@@ -159,12 +159,13 @@ bool NewVersionAvailableComponent::isOfferWanted (const juce::File& versionCheck
 void NewVersionAvailableComponent::buttonClicked (juce::Button* button)
 {
     const auto key = getChoiceKey (info.version);
+    auto opened = juce::Result::ok();
     if (button == yesButton)
     {
         // Only a web page is handed to the browser, whatever the offer holds.
         const auto address = info.downloadUrl.toString (true);
         if (VantorelServer::isWebAddress (address))
-            (void) DialogPresenter::get().openWithSystem (address);
+            opened = DialogPresenter::get().openWithSystem (address);
     }
     else if (button == notNowButton)
     {
@@ -175,5 +176,15 @@ void NewVersionAvailableComponent::buttonClicked (juce::Button* button)
         choices->setValue (key, "-1");
     }
     exitCurrentModalState (1);
+
+    // After the notice has gone, which may take this component with it: only locals from here on.
+    if (opened.failed())
+    {
+        DialogPresenter::Message message;
+        message.title = "Open error";
+        message.message = opened.getErrorMessage();
+        message.lookAndFeel = SnowWhiteTheme::getInstance();
+        DialogPresenter::get().showMessageAsync (message);
+    }
 }
 } // namespace vx

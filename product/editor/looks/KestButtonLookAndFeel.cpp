@@ -69,9 +69,14 @@ void KestButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton&
 
     const auto height = (float) button.getHeight();
     const float ascent = height * textHeightRatio;
-    g.setFont (vx::fontFromTypeface (typeface, vx::fontHeightForAscent (typeface, height, textHeightRatio)));
+    g.setFont (getTextButtonFont (button, button.getHeight()));
 
     const float margin = (height - ascent) * 0.5f;
     g.drawText (button.getButtonText(), button.getLocalBounds().toFloat().reduced (margin),
                 juce::Justification::centred, true);
+}
+
+juce::Font KestButtonLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
+{
+    return vx::fontFromTypeface (typeface, vx::fontHeightForAscent (typeface, (float) buttonHeight, textHeightRatio));
 }

@@ -30,6 +30,8 @@ public:
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
                          bool shouldDrawButtonAsDown) override;
+    /** The font drawButtonText draws in, so that a button fitted to its text (as an alert's are) shows it whole. */
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
 
 private:
     // The toggle state when a click toggles the button, else whether the mouse holds it down.

@@ -87,7 +87,9 @@ juce::Button* KestDocumentWindowLookAndFeel::createDocumentWindowButton (int but
     if (buttonType != juce::DocumentWindow::closeButton)
         return nullptr;
 
+    // A text button starts with its name as its text; the close button shows only its cross.
     auto* button = new juce::TextButton ("closeButton");
+    button->setButtonText ({});
     button->setLookAndFeel (&closeButtonLookAndFeel);
     return button;
 }

@@ -48,6 +48,13 @@ void showAudioSettings (const BurgerMenuContext& context)
     window->showAudioSettingsDialog (context.editor, vx::SnowWhiteTheme::getInstance());
 }
 
+/** Tells the user when the system's opener could not take what it was given; the message names it. */
+void showOpenFailure (const BurgerMenuContext& context, const juce::Result& opened)
+{
+    if (opened.failed())
+        context.showMessage ("Open error", opened.getErrorMessage(), "OK");
+}
+
 juce::File userFolder()
 {
     auto* resources = vx::PluginResources::getInstance();
@@ -112,10 +119,14 @@ juce::PopupMenu KestBurgerMenu::create (const BurgerMenuContext& context, bool a
                   [line = core.getName() + " " + core.getVersionString (true)] { copyVersionLine (line); });
 
     if (context.userManual != juce::File())
-        menu.addItem (
-            "Manual",
-            whileAlive (context, [] (const BurgerMenuContext& c)
-                        { (void) vx::DialogPresenter::get().openWithSystem (c.userManual.getFullPathName()); }));
+        menu.addItem ("Manual", whileAlive (context,
+                                            [] (const BurgerMenuContext& c)
+                                            {
+                                                // A manual that is not installed does nothing, as before.
+                                                if (c.userManual.existsAsFile())
+                                                    showOpenFailure (c, vx::DialogPresenter::get().openWithSystem (
+                                                                            c.userManual.getFullPathName()));
+                                            }));
 
     if (auto* preferences = editor.getPreferencesWindow())
         menu.addItem ("Preferences", true, preferences->isVisible(),
@@ -126,16 +137,18 @@ juce::PopupMenu KestBurgerMenu::create (const BurgerMenuContext& context, bool a
     if (altHeld)
     {
         menu.addItem ("Reveal user data files",
-                      whileAlive (context, [] (const BurgerMenuContext&)
-                                  { vx::DialogPresenter::get().revealToUser (userFolder()); }));
+                      whileAlive (context, [] (const BurgerMenuContext& c)
+                                  { showOpenFailure (c, vx::DialogPresenter::get().revealToUser (userFolder())); }));
         menu.addItem (
             "Reveal application folder",
             whileAlive (
                 context,
-                [] (const BurgerMenuContext&)
+                [] (const BurgerMenuContext& c)
                 {
-                    vx::DialogPresenter::get().revealToUser (
-                        juce::File::getSpecialLocation (juce::File::currentApplicationFile).getParentDirectory());
+                    showOpenFailure (
+                        c,
+                        vx::DialogPresenter::get().revealToUser (
+                            juce::File::getSpecialLocation (juce::File::currentApplicationFile).getParentDirectory()));
                 }));
     }
 

@@ -1,3 +1,5 @@
+#include "ScopedEnvironment.h"
+
 #include "framework/core/ui/DialogPresenter.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +64,55 @@ TEST (SystemOpener, StartsTheOpenerWithOneArgumentAndNoShell)
     EXPECT_EQ (log.loadFileAsString().trim(), "1|" + target);
     EXPECT_FALSE (folder.getChildFile ("$(touch injected); echo").exists());
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("injected").exists());
+    folder.deleteRecursively();
+}
+
+TEST (SystemOpener, AnOpenerThatCannotBeStartedFailsNamingWhatWasToBeOpened)
+{
+    const auto folder = juce::File::createTempFile ("opener-missing");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto manual = folder.getChildFile ("Manual.pdf");
+    ASSERT_TRUE (manual.replaceWithText ("x"));
+    const auto bin = folder.getChildFile ("bin");
+    ASSERT_TRUE (bin.createDirectory());
+    const auto stub = bin.getChildFile ("xdg-open");
+    const auto log = folder.getChildFile ("log");
+
+    const struct
+    {
+        const char* what;
+        bool stubExists, stubRuns;
+        juce::String reason; ///< empty: it starts
+    } cases[] = {
+        { "no opener on the PATH", false, false, "No such file or directory" },
+        { "an opener that may not be run", true, false, "Permission denied" },
+        { "an opener that runs", true, true, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        stub.deleteFile();
+        if (c.stubExists)
+        {
+            ASSERT_TRUE (stub.replaceWithText ("#!/bin/sh\necho \"$1\" > '" + log.getFullPathName() + "'\n", false,
+                                               false, "\n"));
+            ASSERT_TRUE (stub.setExecutePermission (c.stubRuns));
+        }
+        vx::test::ScopedEnvironment path ("PATH", bin.getFullPathName());
+
+        const auto opened = vx::DialogPresenter::get().openWithSystem (manual.getFullPathName());
+        EXPECT_EQ (opened.wasOk(), c.reason.isEmpty()) << opened.getErrorMessage();
+        if (c.reason.isNotEmpty())
+            EXPECT_EQ (opened.getErrorMessage(), "Unable to open \"" + manual.getFullPathName() +
+                                                     "\": xdg-open could not be started (" + c.reason + ")");
+    }
+    for (int i = 0; i < 200 && ! log.existsAsFile(); ++i)
+        juce::Thread::sleep (10);
+    EXPECT_EQ (log.loadFileAsString().trim(), manual.getFullPathName()) << "the one that runs got the file";
+
+    const auto refused = vx::DialogPresenter::get().revealToUser (folder.getChildFile ("gone/file.pdf"));
+    EXPECT_TRUE (refused.failed());
+    EXPECT_TRUE (refused.getErrorMessage().contains (folder.getChildFile ("gone").getFullPathName()));
     folder.deleteRecursively();
 }
 } // namespace

@@ -312,6 +312,24 @@ TEST (NewVersionAvailableComponent, RemembersTheChoiceOnlyWhenTheNoticeGoes)
     }
 }
 
+TEST (NewVersionAvailableComponent, APageThatCannotBeOpenedIsNamedInAMessage)
+{
+    ScratchFolder folder;
+    ScopedEnvironment path ("PATH", folder.getChildFile ("no-opener").getFullPathName());
+    ScriptedDialogPresenter presenter;
+    presenter.startsSystemOpener = true;
+    auto notice = std::make_unique<Notice> ("newVersionAvailableComponent", offerOf ("1.3.0", ""),
+                                            folder.getChildFile ("versioncheck.xml"));
+    child<juce::Button> (*notice, "yesButton")->triggerClick();
+    pumpFor (20);
+
+    ASSERT_EQ (presenter.shown.size(), 1u);
+    EXPECT_EQ (presenter.shown[0].title, "Open error");
+    EXPECT_EQ (presenter.shown[0].message,
+               "Unable to open \"" + downloadPage + "\": xdg-open could not be started (No such file or directory)");
+    EXPECT_EQ (presenter.shown[0].lookAndFeel, SnowWhiteTheme::getInstance());
+}
+
 TEST (NewVersionAvailableComponent, AnOfferIsShownUnlessPostponedOrSkipped)
 {
     const auto now = juce::Time::currentTimeMillis();

@@ -211,6 +211,14 @@ TEST_F (KestLooks, ThePreferencesWindowHasOnlyASquareCloseButtonInItsTitleBar)
         auto* close = window.getCloseButton();
         ASSERT_NE (close, nullptr);
         EXPECT_EQ (close->getName(), "closeButton");
+        EXPECT_EQ (close->getButtonText(), "");
+        {
+            juce::Image image (juce::Image::ARGB, close->getWidth(), close->getHeight(), true);
+            vx::test::GlyphRecorder recorder (image);
+            juce::Graphics g (recorder);
+            close->paintEntireComponent (g, true);
+            EXPECT_TRUE (recorder.fonts.empty()) << "the cross alone, no text under it";
+        }
         EXPECT_EQ (window.getMinimiseButton(), nullptr);
         EXPECT_EQ (window.getMaximiseButton(), nullptr);
 
@@ -266,6 +274,38 @@ TEST_F (KestLooks, AProductAlertIsDrawnByItsLookAndFeelAndShowsNoIcon)
     EXPECT_EQ (vx::test::argbAt (image, 1, 1), KestColours::background.getARGB());
     EXPECT_GT (vx::test::countPixels (image, [] (juce::Colour c) { return c == KestColours::buttonFill; }), 100)
         << "its buttons are the product's";
+}
+
+TEST_F (KestLooks, AnAlertsButtonsAreWideEnoughForTheirWholeText)
+{
+    vx::test::announceWindowManagerAtoms();
+    KestAlertWindowLookAndFeel lookAndFeel (repository.get());
+    std::unique_ptr<juce::AlertWindow> alert (lookAndFeel.createAlertWindow (
+        "Export all presets", "Pending changes must be saved. Proceed?", "Yes, save then export", "Cancel", {},
+        juce::MessageBoxIconType::NoIcon, 2, nullptr));
+    ASSERT_NE (alert, nullptr);
+
+    int seen = 0;
+    for (auto* child : alert->getChildren())
+    {
+        auto* button = dynamic_cast<juce::TextButton*> (child);
+        if (button == nullptr)
+            continue;
+        ++seen;
+        const auto text = button->getButtonText();
+        SCOPED_TRACE (text);
+        juce::Image image (juce::Image::ARGB, button->getWidth(), button->getHeight(), true);
+        vx::test::GlyphRecorder recorder (image);
+        {
+            juce::Graphics g (recorder);
+            button->paintEntireComponent (g, true);
+        }
+        EXPECT_EQ ((int) recorder.fonts.size(), text.removeCharacters (" ").length()) << "every letter, no ellipsis";
+        ASSERT_FALSE (recorder.fonts.empty());
+        EXPECT_GE ((float) button->getWidth(), recorder.fonts.front().getStringWidthFloat (text));
+        EXPECT_TRUE (alert->getLocalBounds().contains (button->getBounds()));
+    }
+    EXPECT_EQ (seen, 2);
 }
 
 TEST (KestLookInstances, EachClassSharesOneInstanceMadeWithTheProductsTypefaces)

@@ -1,4 +1,6 @@
 #include "BurgerMenuTestSupport.h"
+#include "ScopedEnvironment.h"
+#include "ScratchFolder.h"
 #include "WindowManagerAtoms.h"
 
 #include "framework/core/parameters/PluginCatalog.h"
@@ -156,6 +158,36 @@ TEST (BurgerMenu, TheRevealItemsOpenTheUserAndApplicationFolders)
     EXPECT_EQ (on.presenter.revealed[0], on.open.running.folders.userFolder);
     EXPECT_EQ (on.presenter.revealed[1],
                juce::File::getSpecialLocation (juce::File::currentApplicationFile).getParentDirectory());
+}
+
+TEST (BurgerMenu, WhenTheSystemsOpenerCannotBeStartedTheUserIsToldWhatWasToBeOpened)
+{
+    MenuOnEditor on;
+    on.presenter.startsSystemOpener = true;
+    vx::test::ScratchFolder noOpener;
+    vx::test::ScopedEnvironment path ("PATH", noOpener.get().getFullPathName());
+
+    const struct
+    {
+        const char* item;
+        bool alt;
+        juce::File named;
+    } cases[] = {
+        { "Manual", false, on.editor().getOptions().userManual },
+        { "Reveal user data files", true, on.open.running.folders.userFolder },
+        { "Reveal application folder", true,
+          juce::File::getSpecialLocation (juce::File::currentApplicationFile).getParentDirectory() },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.item);
+        on.presenter.shown.clear();
+        pick (on.menu (c.alt), c.item);
+        ASSERT_EQ (on.presenter.shown.size(), 1u);
+        EXPECT_EQ (on.presenter.shown[0].title, "Open error");
+        EXPECT_EQ (on.presenter.shown[0].message, "Unable to open \"" + c.named.getFullPathName() +
+                                                      "\": xdg-open could not be started (No such file or directory)");
+    }
 }
 
 TEST (BurgerMenu, PreferencesIsTickedWhileItsWindowShowsAndShowsOrHidesIt)

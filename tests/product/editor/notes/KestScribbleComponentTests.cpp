@@ -1,5 +1,6 @@
 #include "NotesTestSupport.h"
 #include "Painting.h"
+#include "PromptResponder.h"
 #include "ScriptedDialogPresenter.h"
 #include "WindowManagerAtoms.h"
 
@@ -390,4 +391,20 @@ TEST_F (ScribbleTextDialog, TheRealDialogTakesAtMost32CharactersAndSetsTheTextOn
     open.core().removeScribble (id, true);
     vx::test::pumpFor (50);
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+TEST_F (ScribbleTextDialog, TypingReplacesTheTextOnceTheWindowGetsTheFocus)
+{
+    NotesEditor open;
+    const int id = open.add ("Guitar", { 300, 200 }, 29.5f);
+
+    vx::test::PromptResponder typing ("Snare");
+    NotesEditor::doubleClick (*open.note (id));
+    ASSERT_TRUE (vx::test::pumpUntil ([&] { return typing.acted; })) << "no prompt showed";
+    EXPECT_EQ (typing.title, "Scribble Text");
+    EXPECT_TRUE (typing.fieldHadFocus);
+    EXPECT_EQ (typing.shownText, "Guitar");
+    EXPECT_TRUE (typing.wholeTextSelected);
+    ASSERT_TRUE (vx::test::pumpUntil ([&] { return open.note (id)->getTextDialog() == nullptr; }));
+    EXPECT_EQ (open.record (id).text, "Snare");
 }
