@@ -3,6 +3,7 @@
 
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/PreferencesSet.h"
+#include "framework/core/resources/RefusedUserFiles.h"
 #include "framework/core/state/StateDocument.h"
 #include "framework/presets/database/PresetManager.h"
 #include "product/core/processor/Core.h"
@@ -195,23 +196,29 @@ TEST (Core, LaterStartsLoadTheInitialPresetAsTheFileHoldsIt)
         std::function<void()> prepare;
         float highGain;
         const char* sourceName;
+        bool refused;
     };
     const Case cases[] = {
-        { "a saved initial preset", [] {}, changed, "Initial Preset" },
-        { "an empty file is not loaded", [&] { folders.file ("initial.bin").replaceWithText ({}); }, fresh, "" },
-        { "a damaged file still names the source", [&] { folders.file ("initial.bin").replaceWithText ("damaged"); },
-          fresh, "Initial Preset" },
+        { "a saved initial preset", [] {}, changed, "Initial Preset", false },
+        { "an empty file is not loaded", [&] { folders.file ("initial.bin").replaceWithText ({}); }, fresh, "", false },
+        { "a damaged file is set aside and made anew from the default state",
+          [&] { folders.file ("initial.bin").replaceWithText ("damaged"); }, fresh, "Initial Preset", true },
     };
     for (const auto& c : cases)
     {
+        vx::RefusedUserFiles::resetForTesting();
         c.prepare();
         auto processor = ProductFolders::start();
         auto& core = asCore (processor);
         EXPECT_FLOAT_EQ (highGainOf (core), c.highGain) << c.what;
         EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), c.sourceName) << c.what;
         EXPECT_FALSE (core.isDirty()) << c.what;
-        EXPECT_FALSE (folders.file ("default.bin").hasIdenticalContentTo (folders.file ("initial.bin"))) << c.what;
+        EXPECT_EQ (folders.file ("default.bin").hasIdenticalContentTo (folders.file ("initial.bin")), c.refused)
+            << c.what;
+        EXPECT_EQ (folders.file ("initial.bin.refused").loadFileAsString(), c.refused ? "damaged" : "") << c.what;
+        EXPECT_EQ (vx::RefusedUserFiles::getPendingLines().size(), c.refused ? 1 : 0) << c.what;
     }
+    vx::RefusedUserFiles::resetForTesting();
 }
 
 TEST (Core, AStartWithoutTheSystemFolderGivesTheFailedLoadProcessorAndWritesNothing)
@@ -312,7 +319,7 @@ TEST (Core, SavingAStateFileFailsWithItsMessageAndLeavesNoTemporaryFile)
 
     const auto unreachable = folders.root.getChildFile ("missing").getChildFile ("state.bin");
     EXPECT_EQ (core.saveStateToFile (unreachable, true, "X", {}).getErrorMessage(),
-               "Unable to write to " + quoted (unreachable));
+               "Unable to write to " + quoted (unreachable) + " (No such file or directory)");
     EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Initial Preset") << "failures change nothing";
 
     // Success replaces the old file whole, leaves nothing beside it and makes the state current.

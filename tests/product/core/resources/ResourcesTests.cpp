@@ -3,6 +3,7 @@
 #include "ScriptedDialogPresenter.h"
 
 #include "framework/core/resources/PreferencesSet.h"
+#include "framework/core/resources/RefusedUserFiles.h"
 #include "framework/core/resources/StuffRepository.h"
 #include "framework/presets/database/PresetManager.h"
 #include "product/core/resources/Resources.h"
@@ -162,8 +163,12 @@ TEST (Resources, UnreadableDatabasesLeaveTheStartSuccessful)
     Resources resources (installation.settings());
     ASSERT_TRUE (resources.initialise()) << vx::PluginResources::getInitialisationError();
     EXPECT_FALSE (resources.getFactoryPresetManager()->isOpen());
-    // The copy of the damaged factory file cannot be opened either; the user keeps a working program.
-    EXPECT_FALSE (resources.getUserPresetManager()->isOpen());
+    // The copy just made of the damaged factory file holds nothing of the user's: an empty database takes its place,
+    // and nothing is set aside.
+    EXPECT_TRUE (resources.getUserPresetManager()->isWritable());
+    EXPECT_EQ (resources.getUserPresetManager()->getNumBanks(), 0);
+    EXPECT_FALSE (installation.userFolder.getChildFile ("presets.db.refused").exists());
+    EXPECT_TRUE (vx::RefusedUserFiles::getPendingLines().isEmpty());
 }
 
 TEST (Resources, TheStagedTreePassesEveryCheck)

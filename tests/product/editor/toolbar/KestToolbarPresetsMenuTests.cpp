@@ -261,7 +261,8 @@ TEST (KestToolbarPresetsMenu, AFailedInitialPresetActionSaysWhyAndChangesNothing
     ASSERT_TRUE (t.choose (restoreItem, true));
     ASSERT_EQ (t.messageTitles(), "Save error / Restore error");
     EXPECT_EQ (t.dialogs.shown[0].message, quoted (initial) + " already exists and is a directory");
-    EXPECT_EQ (t.dialogs.shown[1].message, "Unable to restore default content for initial preset");
+    EXPECT_EQ (t.dialogs.shown[1].message, "Unable to restore default content for initial preset\n\n" +
+                                               quoted (initial) + " already exists and is a directory");
     EXPECT_TRUE (CoreSnapshot (t) == before);
     EXPECT_TRUE (t.core().isDirty());
     EXPECT_TRUE (initial.isDirectory());
