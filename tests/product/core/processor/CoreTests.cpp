@@ -1,10 +1,12 @@
 #include "HostView.h"
 #include "ProductFolders.h"
+#include "ScopedMount.h"
 
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/PreferencesSet.h"
 #include "framework/core/resources/RefusedUserFiles.h"
 #include "framework/core/state/StateDocument.h"
+#include "framework/core/utilities/WholeFileWriter.h"
 #include "framework/presets/database/PresetManager.h"
 #include "product/core/processor/Core.h"
 #include "product/core/processor/KestSetup.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unistd.h>
 
 namespace juce
 {
@@ -219,6 +222,58 @@ TEST (Core, LaterStartsLoadTheInitialPresetAsTheFileHoldsIt)
         EXPECT_EQ (vx::RefusedUserFiles::getPendingLines().size(), c.refused ? 1 : 0) << c.what;
     }
     vx::RefusedUserFiles::resetForTesting();
+}
+
+// A first start on a disk with room for the preferences and "default.bin" but not for a copy of either file: what
+// does not fit is not written, rather than written cut short, and a later start with room makes it whole.
+TEST (Core, AStartOnAFullDiskLeavesNoFileCutShort)
+{
+    ProductFolders folders;
+    const auto data = folders.root.getChildFile ("data");
+    auto disk = vx::test::ScopedMount::smallDisk (data, 256);
+    std::unique_ptr<vx::WholeFileWriter::ScopedDiskFull> seam;
+    if (disk.isMounted())
+    {
+        folders.userFolder.createDirectory();
+        vx::test::ScopedMount::fill (data);
+        const auto filler = data.getChildFile ("filler");
+        ASSERT_EQ (::truncate (filler.getFullPathName().toRawUTF8(), filler.getSize() - 2 * 4096), 0);
+    }
+    else
+    {
+        RecordProperty ("full_tmpfs_skipped", disk.whyNot().toStdString());
+        seam = std::make_unique<vx::WholeFileWriter::ScopedDiskFull> (200);
+    }
+
+    const auto defaultBin = folders.file ("default.bin"), initialBin = folders.file ("initial.bin");
+    const auto database = folders.file ("presets.db");
+    const auto expectNothingCutShort = [&] (const char* when)
+    {
+        if (initialBin.exists())
+            EXPECT_TRUE (initialBin.hasIdenticalContentTo (defaultBin)) << when << ": initial.bin";
+        if (database.exists())
+        {
+            vx::PresetManager check ("Kest Arvel", 0, database);
+            EXPECT_TRUE (check.open (false, false)) << when << ": presets.db: " << check.getOpenError();
+        }
+        EXPECT_EQ (folders.userFolder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << when;
+    };
+
+    {
+        auto processor = ProductFolders::start();
+        asCore (processor);
+    }
+    expectNothingCutShort ("on the full disk");
+
+    seam.reset();
+    data.getChildFile ("filler").deleteFile();
+    {
+        auto processor = ProductFolders::start();
+        asCore (processor);
+    }
+    expectNothingCutShort ("with room again");
+    EXPECT_TRUE (initialBin.existsAsFile());
+    EXPECT_TRUE (database.existsAsFile());
 }
 
 TEST (Core, AStartWithoutTheSystemFolderGivesTheFailedLoadProcessorAndWritesNothing)

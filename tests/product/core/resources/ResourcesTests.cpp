@@ -1,4 +1,5 @@
 #include "PreferencesFile.h"
+#include "ScopedMount.h"
 #include "ScratchFolder.h"
 #include "ScriptedDialogPresenter.h"
 
@@ -6,6 +7,7 @@
 #include "framework/core/resources/RefusedUserFiles.h"
 #include "framework/core/resources/StuffRepository.h"
 #include "framework/presets/database/PresetManager.h"
+#include "product/core/resources/KestPreferenceIds.h"
 #include "product/core/resources/Resources.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,78 @@ TEST (Resources, UnreadableDatabasesLeaveTheStartSuccessful)
     EXPECT_TRUE (resources.getUserPresetManager()->isWritable());
     EXPECT_EQ (resources.getUserPresetManager()->getNumBanks(), 0);
     EXPECT_FALSE (installation.userFolder.getChildFile ("presets.db.refused").exists());
+    EXPECT_TRUE (vx::RefusedUserFiles::getPendingLines().isEmpty());
+}
+
+TEST (Resources, RefusedUserFilesAreSetAsideAndTheStartGoesOnWithDefaults)
+{
+    Installation installation;
+    vx::RefusedUserFiles::resetForTesting();
+    const auto preferences = installation.userFolder.getChildFile ("preferences.xml");
+    const auto database = installation.userFolder.getChildFile ("presets.db");
+    const auto deep = juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000);
+
+    // Each start finds the same files again and keeps them under names of their own.
+    for (const juce::String suffix : { ".refused", ".refused-2" })
+    {
+        SCOPED_TRACE (suffix);
+        installation.userFolder.createDirectory();
+        ASSERT_TRUE (preferences.replaceWithText ("<PROPERTIES>" + deep + "</PROPERTIES>"));
+        ASSERT_TRUE (database.replaceWithText ("not a database"));
+        ASSERT_TRUE (juce::File (database.getFullPathName() + "-journal").replaceWithText ("its journal"));
+
+        {
+            Resources resources (installation.settings());
+            ASSERT_TRUE (resources.initialise()) << vx::PluginResources::getInitialisationError();
+            EXPECT_EQ (resources.getPreferences()->getValue (KestPreferenceIds::userScalePercent), juce::var (100));
+            auto* user = resources.getUserPresetManager();
+            EXPECT_TRUE (user->isWritable()) << "made anew as at a first start";
+            EXPECT_EQ (user->getNumBanks(), resources.getFactoryPresetManager()->getNumBanks());
+        }
+
+        EXPECT_EQ (juce::File (preferences.getFullPathName() + suffix).getSize(), 12 + deep.length() + 13);
+        EXPECT_EQ (juce::File (database.getFullPathName() + suffix).loadFileAsString(), "not a database");
+        EXPECT_EQ (juce::File (database.getFullPathName() + suffix + "-journal").loadFileAsString(), "its journal");
+        EXPECT_FALSE (juce::File (database.getFullPathName() + "-journal").exists());
+        EXPECT_FALSE (vx::test::readStoredText (preferences, "userScalePercent").isVoid())
+            << "a fresh file holds every preference";
+        const auto lines = vx::RefusedUserFiles::getPendingLines();
+        ASSERT_EQ (lines.size(), 2);
+        EXPECT_TRUE (lines[0].startsWith ("\"preferences.xml\": The document is nested too deeply. It is kept as "));
+        EXPECT_TRUE (lines[1].startsWith ("\"presets.db\": It is not a database. It is kept as "));
+        vx::RefusedUserFiles::resetForTesting();
+    }
+}
+
+TEST (Resources, AUserDatabaseThatCannotBeWrittenIsOpenedForReadingAndLeftAlone)
+{
+    Installation installation;
+    {
+        Resources first (installation.settings());
+        ASSERT_TRUE (first.initialise());
+    }
+    const auto database = installation.userFolder.getChildFile ("presets.db");
+    juce::MemoryBlock before;
+    ASSERT_TRUE (database.loadFileAsData (before));
+
+    // File permissions do not stop root, which the CI runs as; a read-only mount stops everyone.
+    auto readOnly = vx::test::ScopedMount::readOnly (database);
+    if (! readOnly.isMounted())
+        GTEST_SKIP() << readOnly.whyNot().toStdString();
+
+    Resources resources (installation.settings());
+    ASSERT_TRUE (resources.initialise());
+    auto* user = resources.getUserPresetManager();
+    ASSERT_TRUE (user->isOpen());
+    EXPECT_FALSE (user->isWritable());
+    EXPECT_EQ (user->getReadOnlyReason(), "The file cannot be written (Read-only file system)");
+    EXPECT_EQ (user->getNumBanks(), resources.getFactoryPresetManager()->getNumBanks()) << "its presets can be loaded";
+    EXPECT_FALSE (user->insertBank (0, "Mine", {}, true));
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (database.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_FALSE (database.getSiblingFile ("presets.db.refused").exists());
     EXPECT_TRUE (vx::RefusedUserFiles::getPendingLines().isEmpty());
 }
 
