@@ -224,56 +224,64 @@ TEST (Core, LaterStartsLoadTheInitialPresetAsTheFileHoldsIt)
     vx::RefusedUserFiles::resetForTesting();
 }
 
-// A first start on a disk with room for the preferences and "default.bin" but not for a copy of either file: what
-// does not fit is not written, rather than written cut short, and a later start with room makes it whole.
+// A first start on a disk that fills up on the way: with room for the preferences and "default.bin" but not for the
+// copy of it, and with room for half the factory presets' copy. What does not fit is not written, rather than
+// written cut short, and a later start with room makes it whole.
 TEST (Core, AStartOnAFullDiskLeavesNoFileCutShort)
 {
-    ProductFolders folders;
-    const auto data = folders.root.getChildFile ("data");
-    auto disk = vx::test::ScopedMount::smallDisk (data, 256);
-    std::unique_ptr<vx::WholeFileWriter::ScopedDiskFull> seam;
-    if (disk.isMounted())
+    for (const int freePages : { 2, 5 })
     {
-        folders.userFolder.createDirectory();
-        vx::test::ScopedMount::fill (data);
-        const auto filler = data.getChildFile ("filler");
-        ASSERT_EQ (::truncate (filler.getFullPathName().toRawUTF8(), filler.getSize() - 2 * 4096), 0);
-    }
-    else
-    {
-        RecordProperty ("full_tmpfs_skipped", disk.whyNot().toStdString());
-        seam = std::make_unique<vx::WholeFileWriter::ScopedDiskFull> (200);
-    }
-
-    const auto defaultBin = folders.file ("default.bin"), initialBin = folders.file ("initial.bin");
-    const auto database = folders.file ("presets.db");
-    const auto expectNothingCutShort = [&] (const char* when)
-    {
-        if (initialBin.exists())
-            EXPECT_TRUE (initialBin.hasIdenticalContentTo (defaultBin)) << when << ": initial.bin";
-        if (database.exists())
+        SCOPED_TRACE (juce::String (freePages) + " pages free");
+        ProductFolders folders;
+        const auto data = folders.root.getChildFile ("data");
+        auto disk = vx::test::ScopedMount::smallDisk (data, 256);
+        std::unique_ptr<vx::WholeFileWriter::ScopedDiskFull> seam;
+        if (disk.isMounted())
         {
-            vx::PresetManager check ("Kest Arvel", 0, database);
-            EXPECT_TRUE (check.open (false, false)) << when << ": presets.db: " << check.getOpenError();
+            folders.userFolder.createDirectory();
+            vx::test::ScopedMount::fill (data);
+            const auto filler = data.getChildFile ("filler");
+            ASSERT_EQ (::truncate (filler.getFullPathName().toRawUTF8(), filler.getSize() - freePages * 4096), 0);
         }
-        EXPECT_EQ (folders.userFolder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << when;
-    };
+        else
+        {
+            // Every file of the checked writer breaks off after 200 bytes: "default.bin" and the copies fail.
+            RecordProperty ("full_tmpfs_skipped", disk.whyNot().toStdString());
+            seam = std::make_unique<vx::WholeFileWriter::ScopedDiskFull> (200);
+        }
 
-    {
-        auto processor = ProductFolders::start();
-        asCore (processor);
-    }
-    expectNothingCutShort ("on the full disk");
+        const auto defaultBin = folders.file ("default.bin"), initialBin = folders.file ("initial.bin");
+        const auto database = folders.file ("presets.db");
+        const auto expectNothingCutShort = [&] (const char* when)
+        {
+            if (initialBin.exists())
+                EXPECT_TRUE (initialBin.hasIdenticalContentTo (defaultBin)) << when << ": initial.bin";
+            if (database.exists())
+            {
+                vx::PresetManager check ("Kest Arvel", 0, database);
+                EXPECT_TRUE (check.open (false, false)) << when << ": presets.db: " << check.getOpenError();
+            }
+            EXPECT_EQ (folders.userFolder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << when;
+        };
 
-    seam.reset();
-    data.getChildFile ("filler").deleteFile();
-    {
-        auto processor = ProductFolders::start();
-        asCore (processor);
+        {
+            auto processor = ProductFolders::start();
+            asCore (processor);
+        }
+        expectNothingCutShort ("on the full disk");
+
+        seam.reset();
+        data.getChildFile ("filler").deleteFile();
+        {
+            auto processor = ProductFolders::start();
+            asCore (processor);
+        }
+        expectNothingCutShort ("with room again");
+        EXPECT_TRUE (initialBin.existsAsFile());
+        EXPECT_TRUE (database.existsAsFile());
+        if (! disk.isMounted())
+            break;
     }
-    expectNothingCutShort ("with room again");
-    EXPECT_TRUE (initialBin.existsAsFile());
-    EXPECT_TRUE (database.existsAsFile());
 }
 
 TEST (Core, AStartWithoutTheSystemFolderGivesTheFailedLoadProcessorAndWritesNothing)
