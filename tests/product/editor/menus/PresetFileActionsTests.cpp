@@ -307,3 +307,19 @@ TEST (PresetFiles, ImportNamesEveryFileItCouldNotTakeAndTakesTheOthers)
         EXPECT_TRUE (message.contains (file.getFileName())) << file.getFileName();
     EXPECT_FALSE (message.contains ("good.vrp"));
 }
+
+TEST (PresetFiles, ImportIntoPresetsOpenForReadingOnlyIsRefusedBeforeAnyFileIsChosen)
+{
+    FileActions on;
+    auto& presets = FileActions::presets();
+    presets.close();
+    ASSERT_TRUE (presets.open (false, true));
+    pick (on.menu(), "Import preset(s)");
+    vx::test::pumpFor (30);
+    EXPECT_TRUE (on.presenter.fileRequests.empty());
+    ASSERT_EQ (on.presenter.shown.size(), 1u);
+    EXPECT_EQ (on.presenter.shown[0].title, "Presets are read-only");
+    EXPECT_TRUE (on.presenter.shown[0].message.contains (presets.getDatabaseFile().getFullPathName()));
+    presets.close();
+    EXPECT_TRUE (presets.open (true, true));
+}
