@@ -43,8 +43,10 @@ juce::Result UserFileGuard::checkSettingsFile (const juce::File& file, juce::int
         const auto text = value->getStringAttribute ("val");
         if (! text.trimStart().startsWithChar ('<'))
             continue;
+        // The name comes from the file: only its start goes into the message.
         if (SafeXmlReader::parse (text, &error) == nullptr)
-            return reason ("The value of " + value->getStringAttribute ("name").quoted() + ": " + error);
+            return reason ("The value of " + value->getStringAttribute ("name").substring (0, 64).quoted() + ": " +
+                           error);
     }
     return juce::Result::ok();
 }
