@@ -62,10 +62,7 @@ public:
     ~ScopedMount() { unmount(); }
 
     bool isMounted() const noexcept { return mounted; }
-    juce::String whyNot() const
-    {
-        return "mounting needs root (CI runs as root): " + reason + "; the write-fault seam covers the same paths";
-    }
+    juce::String whyNot() const { return "mounting needs root, as on the CI machines (" + reason + ")"; }
 
 private:
     explicit ScopedMount (const juce::File& f)

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <unistd.h>
 
 namespace
 {
@@ -224,17 +226,23 @@ TEST (Resources, AUserDatabaseThatCannotBeWrittenIsOpenedForReadingAndLeftAlone)
     juce::MemoryBlock before;
     ASSERT_TRUE (database.loadFileAsData (before));
 
-    // File permissions do not stop root, which the CI runs as; a read-only mount stops everyone.
-    auto readOnly = vx::test::ScopedMount::readOnly (database);
-    if (! readOnly.isMounted())
-        GTEST_SKIP() << readOnly.whyNot().toStdString();
+    // File permissions do not stop root, which the CI runs as: there a read-only mount stands in for them.
+    const bool root = ::geteuid() == 0;
+    std::optional<vx::test::ScopedMount> readOnly;
+    if (root)
+        readOnly.emplace (vx::test::ScopedMount::readOnly (database));
+    if (root && ! readOnly->isMounted())
+        GTEST_SKIP() << readOnly->whyNot().toStdString();
+    if (! root)
+        ASSERT_TRUE (database.setReadOnly (true));
 
     Resources resources (installation.settings());
     ASSERT_TRUE (resources.initialise());
     auto* user = resources.getUserPresetManager();
     ASSERT_TRUE (user->isOpen());
     EXPECT_FALSE (user->isWritable());
-    EXPECT_EQ (user->getReadOnlyReason(), "The file cannot be written (Read-only file system)");
+    EXPECT_EQ (user->getReadOnlyReason(), juce::String ("The file cannot be written (") +
+                                              (root ? "Read-only file system" : "Permission denied") + ")");
     EXPECT_EQ (user->getNumBanks(), resources.getFactoryPresetManager()->getNumBanks()) << "its presets can be loaded";
     EXPECT_FALSE (user->insertBank (0, "Mine", {}, true));
 
