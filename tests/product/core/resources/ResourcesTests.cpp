@@ -253,6 +253,28 @@ TEST (Resources, AUserDatabaseThatCannotBeWrittenIsOpenedForReadingAndLeftAlone)
     EXPECT_TRUE (vx::RefusedUserFiles::getPendingLines().isEmpty());
 }
 
+TEST (Resources, AUserDatabaseOnAFullDiskIsOpenedForReadingWithSQLitesReason)
+{
+    Installation installation;
+    const auto data = installation.root.getChildFile ("data");
+    auto disk = vx::test::ScopedMount::smallDisk (data, 512);
+    if (! disk.isMounted())
+        GTEST_SKIP() << disk.whyNot().toStdString() << "; SQLite writes past the program's checked writer";
+    {
+        Resources first (installation.settings());
+        ASSERT_TRUE (first.initialise());
+    }
+    vx::test::ScopedMount::fill (data);
+
+    Resources resources (installation.settings());
+    ASSERT_TRUE (resources.initialise());
+    auto* user = resources.getUserPresetManager();
+    ASSERT_TRUE (user->isOpen());
+    EXPECT_FALSE (user->isWritable());
+    EXPECT_EQ (user->getReadOnlyReason(), "database or disk is full (SQLite error 13)");
+    EXPECT_GT (user->getNumBanks(), 0);
+}
+
 TEST (Resources, TheStagedTreePassesEveryCheck)
 {
     vx::test::ScratchFolder data;
