@@ -16,6 +16,8 @@ void PluginStandaloneApplication::initialise (const juce::String&)
         return;
     }
 
+    // Before the window, which takes a while to build: a signal meanwhile quits as soon as the loop runs.
+    quitSignals = std::make_unique<QuitSignals>();
     window = std::make_unique<PluginStandaloneWindow> ("Kest Arvel", juce::Colour (0xffadd8e6));
     window->setVisible (true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/standalone/PluginStandaloneWindow.h"
+#include "framework/standalone/QuitSignals.h"
 #include "framework/standalone/UserFolderInstanceLock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,7 +24,8 @@ public:
         itself (initialise), so other users and other data roots run beside it. */
     bool moreThanOneInstanceAllowed() override { return true; }
 
-    /** Quits at once, before anything is built or written, when another instance has the user data folder. */
+    /** Quits at once, before anything is built or written, when another instance has the user data folder.
+        Otherwise SIGTERM and SIGHUP quit from then on as Ctrl+C does. */
     void initialise (const juce::String& commandLine) override;
     void shutdown() override {}
     void anotherInstanceStarted (const juce::String&) override {}
@@ -33,6 +35,8 @@ public:
 private:
     // Declared first, so the lock is released only after the window has written its files.
     std::unique_ptr<UserFolderInstanceLock> instanceLock;
+    // Kept until the window has gone, so a signal during shutdown does not cut the writing short.
+    std::unique_ptr<QuitSignals> quitSignals;
     std::unique_ptr<PluginStandaloneWindow> window;
 };
 } // namespace vx

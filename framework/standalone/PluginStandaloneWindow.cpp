@@ -1,8 +1,12 @@
 #include "framework/standalone/PluginStandaloneWindow.h"
 
+#include "framework/core/processor/PluginCore.h"
 #include "framework/core/resources/PluginResources.h"
+#include "framework/core/resources/RefusedUserFiles.h"
+#include "framework/core/resources/UserFileGuard.h"
 #include "framework/core/ui/DialogPresenter.h"
 #include "framework/core/utilities/SafeXmlReader.h"
+#include "framework/core/utilities/TextUtilities.h"
 #include "framework/gui/editor/FailedAudioProcessorEditor.h"
 #include "framework/gui/editor/PluginEditorComponent.h"
 #include "framework/gui/widgets/SmartAudioDeviceSelector.h"
@@ -54,6 +58,44 @@ bool decodeStoredState (const juce::String& text, juce::MemoryBlock& block)
     const auto carried = (juce::int64) (text.length() - dot - 1) * 6 / 8 + 1;
     return declared > 0 && declared <= carried && block.fromBase64Encoding (text) && block.getSize() > 0;
 }
+
+// What is refused inside "standalone.xml" is written beside it before the defaults can replace it at the end.
+void keepStoredValueAside (const juce::PropertiesFile& settings, const juce::String& key, const juce::String& what,
+                           const juce::String& reason)
+{
+    RefusedUserFiles::keepAside (settings.getFile().getParentDirectory(), key, settings.getValue (key),
+                                 what + " in " + inQuotes (settings.getFile().getFileName()), reason);
+}
+
+// The toolkit's own getXmlValue would run its parser on the stored text.
+std::unique_ptr<juce::XmlElement> readAudioSetup (const juce::PropertiesFile& settings)
+{
+    const auto text = settings.getValue ("audioSetup");
+    if (text.isEmpty())
+        return {};
+    juce::String error;
+    auto xml = SafeXmlReader::parse (text, &error);
+    if (xml == nullptr)
+        keepStoredValueAside (settings, "audioSetup", "The audio device setup", error);
+    return xml;
+}
+
+bool readStoredState (const juce::PropertiesFile& settings, const juce::AudioProcessor& processor,
+                      juce::MemoryBlock& state)
+{
+    const auto text = settings.getValue ("filterState");
+    if (text.isEmpty())
+        return false;
+
+    auto checked = decodeStoredState (text, state) ? juce::Result::ok()
+                                                   : juce::Result::fail ("It is not a state in the stored form");
+    // Only a running core can try a state; the failed-load processor neither takes it nor writes another.
+    if (const auto* core = dynamic_cast<const PluginCore*> (&processor); checked.wasOk() && core != nullptr)
+        checked = core->checkStateData (state.getData(), (int) state.getSize(), (int) PluginCore::StateMode::session);
+    if (checked.failed())
+        keepStoredValueAside (settings, "filterState", "The equalizer state", checked.getErrorMessage());
+    return checked.wasOk();
+}
 } // namespace
 
 juce::File PluginStandaloneWindow::getDefaultUserFolder()
@@ -103,11 +145,13 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     juce::PropertiesFile::Options options;
     options.millisecondsBeforeSaving = -1;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
-    const auto settingsFile = getSettingsFile();
-    // The toolkit parses the file itself, so it gets only a file the safe reader accepts; a refused one is kept
-    // beside it for the user, and this run starts from defaults.
-    if (settingsFile.existsAsFile() && SafeXmlReader::parseFile (settingsFile) == nullptr)
-        settingsFile.moveFileTo (settingsFile.getSiblingFile ("standalone.xml.refused"));
+    auto settingsFile = getSettingsFile();
+    // The toolkit parses the file itself, so it gets only a file the guard passes; a refused one is kept aside for
+    // the user, and this run starts from defaults. One that cannot be moved is not read, nor written over: the
+    // settings then go to a path below it, where nothing can be read or written.
+    if (const auto refusal = UserFileGuard::checkSettingsFile (settingsFile); refusal.failed())
+        if (RefusedUserFiles::moveAside (settingsFile, refusal.getErrorMessage()) == juce::File())
+            settingsFile = settingsFile.getChildFile ("unsaved");
     settings = std::make_unique<juce::PropertiesFile> (settingsFile, options);
 
     processor->setPlayConfigDetails (2, 2, 44100.0, 512);
@@ -117,12 +161,12 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     deviceManager->addMidiInputDeviceCallback ({}, &player);
     player.setProcessor (processor.get());
 
-    const auto saved = settings->getXmlValue ("audioSetup");
+    const auto saved = readAudioSetup (*settings);
     deviceManager->initialise (mainBusChannels (*processor, true), mainBusChannels (*processor, false), saved.get(),
                                true);
 
     juce::MemoryBlock state;
-    if (decodeStoredState (settings->getValue ("filterState"), state))
+    if (readStoredState (*settings, *processor, state))
         processor->setStateInformation (state.getData(), (int) state.getSize());
 
     if (auto* editor = processor->createEditorIfNeeded())
@@ -130,6 +174,11 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
 
     addToDesktop();
     placeWindow();
+
+    // The product's editor tells of refused files in its own look once it first shows; whatever it has not told
+    // (no product editor, or no editor at all) is told here, after the window has appeared.
+    juce::MessageManager::callAsync ([window = juce::Component::SafePointer<juce::Component> (this)]
+                                     { RefusedUserFiles::presentPending (nullptr, window.getComponent()); });
 }
 
 PluginStandaloneWindow::~PluginStandaloneWindow()

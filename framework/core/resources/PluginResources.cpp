@@ -3,9 +3,12 @@
 #include "framework/core/resources/FolderUtilities.h"
 #include "framework/core/resources/PreferenceIds.h"
 #include "framework/core/resources/PreferencesSet.h"
+#include "framework/core/resources/RefusedUserFiles.h"
 #include "framework/core/resources/StuffRepository.h"
+#include "framework/core/resources/UserFileGuard.h"
 #include "framework/core/utilities/SafeXmlReader.h"
 #include "framework/core/utilities/TextUtilities.h"
+#include "framework/core/utilities/WholeFileWriter.h"
 #include "framework/presets/database/PresetManager.h"
 
 #include "framework/core/utilities/BuildInfo.h"
@@ -168,7 +171,11 @@ bool PluginResources::initialise()
     PreferenceIds::addTo (*preferences);
     addPreferences (*preferences);
     const auto preferencesFile = userFolder.getChildFile ("preferences.xml");
-    preferences->setFile (&preferencesFile);
+    // The toolkit reads the file itself, so it gets only one the guard passes; a refused one is moved aside, and
+    // when it cannot be, the preferences live in memory only rather than be written over it.
+    const auto refusal = UserFileGuard::checkSettingsFile (preferencesFile);
+    if (refusal.wasOk() || RefusedUserFiles::moveAside (preferencesFile, refusal.getErrorMessage()) != juce::File())
+        preferences->setFile (&preferencesFile);
     preferences->load();
     preferences->save();
 
@@ -176,33 +183,84 @@ bool PluginResources::initialise()
 
     const auto userDatabase = userFolder.getChildFile (settings.userDatabaseFileName);
     const auto factoryDatabase = systemFolder.getChildFile (settings.factoryDatabaseFileName);
-    if (settings.restoreUserDatabaseFromFactory)
-        restoreUserDatabase (userDatabase, factoryDatabase);
+    const bool restored =
+        settings.restoreUserDatabaseFromFactory && restoreUserDatabase (userDatabase, factoryDatabase);
 
     factoryPresetManager = std::make_unique<PresetManager> ("Kest Arvel", settings.presetsPerBank, factoryDatabase);
     if (! factoryPresetManager->open (false, true))
         factoryPresetManager->close();
 
     userPresetManager = std::make_unique<PresetManager> ("Kest Arvel", settings.presetsPerBank, userDatabase);
-    if (! userDatabase.existsAsFile())
-        PresetManager::createDatabase (userDatabase);
-    if (! userPresetManager->open (true, true))
-        userPresetManager->close();
+    openUserDatabase (restored);
 
     success = finishInitialisation();
     return success;
 }
 
-void PluginResources::restoreUserDatabase (const juce::File& userDatabase, const juce::File& factoryDatabase) const
+bool PluginResources::restoreUserDatabase (const juce::File& userDatabase, const juce::File& factoryDatabase) const
 {
     auto present = [&userDatabase] { return userDatabase.existsAsFile() && userDatabase.getSize() > 0; };
     if (present())
-        return;
+        return false;
 
+    // A copy cut short by a full disk leaves no truncated database behind, which every later start would refuse.
+    juce::Result copied = juce::Result::ok();
     for (int attempt = 0; attempt < 5 && ! present(); ++attempt)
-        factoryDatabase.copyFileTo (userDatabase);
+        copied = WholeFileWriter::copy (factoryDatabase, userDatabase, UserFileGuard::databaseFileLimit);
 
     if (! present())
-        std::cerr << "Failed restoring the user preset database: " << userDatabase.getFullPathName() << std::endl;
+    {
+        std::cerr << "Failed restoring the user preset database: " << userDatabase.getFullPathName() << " ("
+                  << copied.getErrorMessage() << ")" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void PluginResources::openUserDatabase (bool restoredFromFactory)
+{
+    auto& manager = *userPresetManager;
+    const auto file = manager.getDatabaseFile();
+
+    auto refusal = UserFileGuard::checkDatabaseFile (file);
+    if (refusal.wasOk())
+    {
+        createUserDatabaseIfMissing (file);
+        if (manager.openWritableOrForReading (true))
+            return;
+        // A lock, the permissions or a full disk are told as they are, and the file is left alone.
+        if (! manager.openFailedOnContent())
+        {
+            manager.close();
+            return;
+        }
+        refusal = juce::Result::fail (manager.getOpenError());
+    }
+
+    // Not a database of presets: it goes aside, and the user database is made anew as at a first start. A copy
+    // of a broken factory file made just now holds nothing of the user's and is not kept.
+    if (restoredFromFactory)
+        file.deleteFile();
+    else if (RefusedUserFiles::moveAside (file, refusal.getErrorMessage(), { "-journal", "-wal", "-shm" }) ==
+             juce::File())
+    {
+        manager.close();
+        return;
+    }
+
+    if (settings.restoreUserDatabaseFromFactory && ! restoredFromFactory && factoryPresetManager->isOpen())
+        restoreUserDatabase (file, factoryPresetManager->getDatabaseFile());
+    createUserDatabaseIfMissing (file);
+    if (! manager.openWritableOrForReading (true))
+        manager.close();
+}
+
+void PluginResources::createUserDatabaseIfMissing (const juce::File& file)
+{
+    // An empty file holds no presets; it would be taken for a database without tables.
+    if (file.existsAsFile() && file.getSize() == 0)
+        file.deleteFile();
+    if (! file.exists())
+        PresetManager::createDatabase (file);
 }
 } // namespace vx

@@ -101,7 +101,10 @@ protected:
 
 private:
     bool fail (const juce::String& message);
-    void restoreUserDatabase (const juce::File& userDatabase, const juce::File& factoryDatabase) const;
+    /** True when the factory database was copied in this call. */
+    bool restoreUserDatabase (const juce::File& userDatabase, const juce::File& factoryDatabase) const;
+    void openUserDatabase (bool restoredFromFactory);
+    static void createUserDatabaseIfMissing (const juce::File& file);
 
     Settings settings;
     bool success = false;

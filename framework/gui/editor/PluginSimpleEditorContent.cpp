@@ -95,8 +95,13 @@ void PluginSimpleEditorContent::reportDatabases()
         juce::File target;
         if (file.existsAsFile())
         {
-            box.message = "The database of presets is malformed.\n\nPlease send the following file to Vantorel for "
-                          "investigation:\n" +
+            // The real reason (a lock, the permissions, a full disk): a file that is no database of presets has
+            // been set aside and made anew at start, so what remains is seldom the file's own fault.
+            const auto reason = user != nullptr && user->getOpenError().isNotEmpty() ? user->getOpenError()
+                                                                                     : juce::String ("unknown reason");
+            box.message = "The database of presets cannot be opened:\n" + reason +
+                          "\n\nIts presets cannot be used "
+                          "in this session. The file is left as it is:\n" +
                           file.getFullPathName();
             target = file;
         }
@@ -113,6 +118,14 @@ void PluginSimpleEditorContent::reportDatabases()
             (void) DialogPresenter::get().revealToUser (target);
             DialogPresenter::get().showMessageAsync (box);
         }
+    }
+    else if (! user->isWritable() && user->getReadOnlyReason().isNotEmpty() && setOnce (userReportShown))
+    {
+        box.message = "The database of presets is open for reading only:\n" + user->getReadOnlyReason() +
+                      "\n\nIts presets can be loaded, but none can be saved, renamed, deleted or imported in this "
+                      "session. The file is left as it is:\n" +
+                      user->getDatabaseFile().getFullPathName();
+        DialogPresenter::get().showMessageAsync (box);
     }
 
     if (numAddedBanks > 0)

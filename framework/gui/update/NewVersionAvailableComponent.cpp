@@ -1,5 +1,7 @@
 #include "framework/gui/update/NewVersionAvailableComponent.h"
 
+#include "framework/core/resources/RefusedUserFiles.h"
+#include "framework/core/resources/UserFileGuard.h"
 #include "framework/core/threads/LambdaThreadLauncher.h"
 #include "framework/core/ui/DialogPresenter.h"
 #include "framework/core/ui/GuiUtilities.h"
@@ -21,6 +23,16 @@ juce::PropertiesFile::Options choicesOptions (juce::PropertiesFile::Options opti
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     options.millisecondsBeforeSaving = -1;
     return options;
+}
+
+/** The choices file as the toolkit may read it: a file the guard refuses is moved aside first (the path then holds
+    nothing), and one that cannot be moved gives way to a path below it where nothing is read or written. */
+juce::File guardedChoicesFile (const juce::File& file)
+{
+    const auto refusal = UserFileGuard::checkSettingsFile (file);
+    if (refusal.wasOk() || RefusedUserFiles::moveAside (file, refusal.getErrorMessage()) != juce::File())
+        return file;
+    return file.getChildFile ("unsaved");
 }
 
 juce::String noticeText (const juce::String& version)
@@ -75,6 +87,8 @@ void NewVersionAvailableComponent::enterModalWindowIfNeeded (const EnterModalArg
 {
     JUCE_ASSERT_MESSAGE_THREAD
     auto& launcher = args.launcher != nullptr ? *args.launcher : LambdaThreadLauncher::getDefault();
+    // Checked at start, with the other files of the user folder, though the check reads it only later.
+    guardedChoicesFile (args.versionCheckFile);
 
     // Made here, on the message thread: the check's thread never touches a component.
     const juce::Component::SafePointer<juce::Component> owner (args.owner);
@@ -92,7 +106,7 @@ NewVersionAvailableComponent::NewVersionAvailableComponent (const juce::String& 
                                                             const juce::PropertiesFile::Options& options)
     : ComponentContainer (name, true, true)
     , info (offer)
-    , choices (std::make_unique<juce::PropertiesFile> (versionCheckFile, choicesOptions (options)))
+    , choices (std::make_unique<juce::PropertiesFile> (guardedChoicesFile (versionCheckFile), choicesOptions (options)))
 {
     auto& theme = *SnowWhiteTheme::getInstance();
 
@@ -151,7 +165,7 @@ bool NewVersionAvailableComponent::isOfferWanted (const juce::File& versionCheck
                                                   const juce::PropertiesFile::Options& options,
                                                   const juce::String& offeredVersion)
 {
-    const juce::PropertiesFile file (versionCheckFile, choicesOptions (options));
+    const juce::PropertiesFile file (guardedChoicesFile (versionCheckFile), choicesOptions (options));
     const auto notBefore = file.getValue (getChoiceKey (offeredVersion)).getLargeIntValue();
     return notBefore >= 0 && juce::Time::currentTimeMillis() >= notBefore;
 }

@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace vx
@@ -192,14 +195,14 @@ bool PresetManager::open (bool openWritable, bool notify)
 
     if (database != nullptr)
         internalClose();
+    readOnlyReason.clear();
 
     sqlite3* db = nullptr;
     const int flags = openWritable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     if (sqlite3_open_v2 (databaseFile.getFullPathName().toRawUTF8(), &db, flags, nullptr) != SQLITE_OK)
     {
-        sqlite3_close (db);
-        internalClose();
-        return false;
+        database = db;
+        return failOpen();
     }
 
     database = db;
@@ -209,29 +212,22 @@ bool PresetManager::open (bool openWritable, bool notify)
 
     userVersion = readUserVersion();
     if (userVersion < 0)
-    {
-        internalClose();
-        return false;
-    }
+        return failOpen();
 
     // An empty or foreign file is refused before the write probe could turn it into a database without tables.
     if (! hasColumn ("SELECT bankid FROM banks"))
     {
-        internalClose();
-        return false;
+        if ((sqlite3_extended_errcode (database) & 0xff) != SQLITE_ERROR)
+            return failOpen();
+        return failOpen (SQLITE_NOTADB, "The file is a database, but not one of presets (" +
+                                            juce::String (sqlite3_errmsg (database)) + ")");
     }
 
-    if (writable && databaseFile.exists() && ! databaseFile.hasWriteAccess())
-    {
-        internalClose();
-        return false;
-    }
+    if (writable && databaseFile.exists() && ::access (databaseFile.getFullPathName().toRawUTF8(), W_OK) != 0)
+        return failOpen (SQLITE_READONLY, "The file cannot be written (" + juce::String (std::strerror (errno)) + ")");
 
     if (writable && ! writeUserVersion (userVersion))
-    {
-        internalClose();
-        return false;
-    }
+        return failOpen();
 
     // Files of older programs lack these columns; a read-only file cannot take them and then fails in the reload.
     if (! hasColumn ("SELECT created_with_version_code FROM banks"))
@@ -241,25 +237,65 @@ bool PresetManager::open (bool openWritable, bool notify)
         SqlStatement::execute (database, "ALTER TABLE banks ADD COLUMN allow_condition TEXT NOT NULL DEFAULT ''");
 
     if (hasFixedSize() && ! validateSlots())
-    {
-        internalClose();
-        return false;
-    }
+        return failOpenUnlessSqliteSaysWhy (SQLITE_CORRUPT, "The preset slots of a bank are damaged");
 
     SqlStatement::execute (database, "PRAGMA foreign_keys = 1");
 
     if (! reload())
-    {
-        internalClose();
-        return false;
-    }
+        return failOpenUnlessSqliteSaysWhy (SQLITE_CORRUPT, "The banks and presets cannot be read");
 
+    openError.clear();
+    openErrorCode = SQLITE_OK;
     if (notify)
     {
         broadcast (pmDatabaseOpened, {});
         listeners.call ([this] (Listener& l) { l.databaseOpened (*this); });
     }
     return true;
+}
+
+bool PresetManager::openWritableOrForReading (bool notify)
+{
+    const juce::ScopedWriteLock sl (lock);
+    if (open (true, notify))
+        return true;
+    if (openFailedOnContent())
+        return false;
+
+    // A lock, the permissions, a read-only file system or a full disk keep the presets from changing, not from
+    // being read.
+    const auto reason = openError;
+    if (! open (false, notify))
+        return false;
+    readOnlyReason = reason;
+    return true;
+}
+
+bool PresetManager::failOpen()
+{
+    const int code = database != nullptr ? sqlite3_extended_errcode (database) : SQLITE_NOMEM;
+    const juce::String text = database != nullptr ? sqlite3_errmsg (database) : "out of memory";
+    return failOpen (code, text + " (SQLite error " + juce::String (code) + ")");
+}
+
+bool PresetManager::failOpen (int code, const juce::String& text)
+{
+    openErrorCode = code;
+    openError = text;
+    internalClose();
+    return false;
+}
+
+bool PresetManager::failOpenUnlessSqliteSaysWhy (int code, const juce::String& text)
+{
+    const int last = database != nullptr ? sqlite3_extended_errcode (database) : SQLITE_OK;
+    return last != SQLITE_OK && last != SQLITE_ROW && last != SQLITE_DONE ? failOpen() : failOpen (code, text);
+}
+
+bool PresetManager::openFailedOnContent() const noexcept
+{
+    const int primary = openErrorCode & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 void PresetManager::close()

@@ -122,7 +122,21 @@ public:
 
     /** Opens the file read-only or read-write (never creating it), migrates and checks it, and reads it into memory. */
     bool open (bool writable, bool notify);
+    /** Opens the file read-write; when that fails for another reason than its content (a lock held past the busy
+        timeout, permissions, a read-only file system, a full disk), opens it for reading and keeps that reason. */
+    bool openWritableOrForReading (bool notify);
     void close();
+
+    /** Why the last open failed: SQLite's own text with its error code, or the reason of a check of the manager's
+        own; empty after an open that succeeded. */
+    const juce::String& getOpenError() const noexcept { return openError; }
+    /** SQLite's extended result code of the last failed open; 0 after one that succeeded. */
+    int getOpenErrorCode() const noexcept { return openErrorCode; }
+    /** Whether the last open failed on what the file holds (not a database, not one of presets, damaged) rather than
+        on how it can be reached. */
+    bool openFailedOnContent() const noexcept;
+    /** Why a database that openWritableOrForReading opened is open for reading only; empty otherwise. */
+    const juce::String& getReadOnlyReason() const noexcept { return readOnlyReason; }
 
     bool isOpen() const noexcept;
     bool isWritable() const noexcept;
@@ -257,9 +271,15 @@ private:
     std::unique_ptr<FormatConverter> formatConverter;
     std::map<juce::String, std::unique_ptr<ContentConverter>> contentConverters;
     std::unique_ptr<AllowConditionEvaluator> allowConditionEvaluator;
+    juce::String openError, readOnlyReason;
+    int openErrorCode = 0;
 
     // Everything below runs with the write lock held.
     void internalClose();
+    /** Closes after a failed open, keeping SQLite's reason; false. */
+    bool failOpen();
+    bool failOpen (int code, const juce::String& text);
+    bool failOpenUnlessSqliteSaysWhy (int code, const juce::String& text);
     bool validateSlots();
     /** Rebuilds the model from the file; on failure the previous model stays. */
     bool reload (bool notify = true);

@@ -2,6 +2,7 @@
 
 #include "framework/core/utilities/SafeXmlReader.h"
 #include "framework/core/utilities/TextUtilities.h"
+#include "framework/core/utilities/WholeFileWriter.h"
 
 namespace vx
 {
@@ -40,9 +41,8 @@ juce::Result ExchangeDocument::writeFile (const juce::XmlElement& document, cons
         return juce::Result::fail ("Cannot save to " + inQuotes (file) + " because it is a directory");
     if (! file.getParentDirectory().isDirectory())
         return juce::Result::fail ("Cannot save to " + inQuotes (file) + " because its folder does not exist");
-    if (! document.writeTo (file))
-        return juce::Result::fail ("Unable to write to " + inQuotes (file));
-    return juce::Result::ok();
+    // Written whole or not at all: a full disk leaves no cut-short document behind.
+    return WholeFileWriter::writeText (file, toText (document));
 }
 
 juce::String ExchangeDocument::toText (const juce::XmlElement& document)

@@ -1,8 +1,11 @@
 #include "product/core/processor/KestCore.h"
 
 #include "framework/core/resources/PluginResources.h"
+#include "framework/core/resources/RefusedUserFiles.h"
+#include "framework/core/resources/UserFileGuard.h"
 #include "framework/core/utilities/BuildInfo.h"
 #include "framework/core/utilities/TextUtilities.h"
+#include "framework/core/utilities/WholeFileWriter.h"
 #include "product/core/processor/KestSetup.h"
 
 namespace
@@ -49,11 +52,15 @@ KestCore::KestCore (const Settings& settings)
     defaultStateFile = userFolder.getChildFile ("default.bin");
     initialStateFile = userFolder.getChildFile ("initial.bin");
 
-    // "default.bin" always holds the state of a freshly built setup of this version.
-    saveStateToFile (defaultStateFile, true, initialPresetName, {});
+    // "default.bin" always holds the state of a freshly built setup of this version. An old one that cannot be
+    // replaced is checked like "initial.bin", since restoring the Initial Preset copies it.
+    if (saveStateToFile (defaultStateFile, true, initialPresetName, {}).failed())
+        setAsideIfRefused (defaultStateFile);
 
-    if (! initialStateFile.existsAsFile())
-        defaultStateFile.copyFileTo (initialStateFile);
+    // A refused "initial.bin" goes aside and is made anew from "default.bin", as at a first start.
+    setAsideIfRefused (initialStateFile);
+    if (! initialStateFile.existsAsFile() && defaultStateFile.existsAsFile())
+        (void) vx::WholeFileWriter::copy (defaultStateFile, initialStateFile, vx::UserFileGuard::stateFileLimit);
 
     getCurrentSetup()->setSourcePresetName ({});
 
@@ -173,6 +180,19 @@ void KestCore::setScribblePosition (int id, juce::Point<int> centre, bool notify
         callKestListeners ([this, id] (KestCoreListener& l) { l.scribblePositionChanged (*this, id); });
 }
 
+void KestCore::setAsideIfRefused (const juce::File& stateFile)
+{
+    if (! stateFile.existsAsFile() || stateFile.getSize() == 0)
+        return;
+
+    juce::MemoryBlock bytes;
+    auto checked = vx::UserFileGuard::readStateFile (stateFile, bytes);
+    if (checked.wasOk())
+        checked = checkStateData (bytes.getData(), (int) bytes.getSize(), (int) StateMode::preset);
+    if (checked.failed())
+        vx::RefusedUserFiles::moveAside (stateFile, checked.getErrorMessage());
+}
+
 juce::Result KestCore::saveStateToFile (const juce::File& file, bool makeCurrent, const juce::String& presetName,
                                         const juce::String& presetId)
 {
@@ -182,22 +202,8 @@ juce::Result KestCore::saveStateToFile (const juce::File& file, bool makeCurrent
     juce::MemoryBlock block;
     getStateData ((int) StateMode::preset, block);
 
-    {
-        juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-        {
-            juce::FileOutputStream out (temporary.getFile(), 32768);
-            if (! out.openedOk())
-                return juce::Result::fail ("Unable to write to " + inQuotes (file));
-
-            const bool written = out.write (block.getData(), block.getSize());
-            out.flush();
-            if (! written || out.getStatus().failed())
-                return juce::Result::fail ("An error occurred when writing to " + inQuotes (file));
-        }
-
-        if (! temporary.getFile().replaceFileIn (file))
-            return juce::Result::fail (inQuotes (file) + " already exists and cannot be replaced");
-    }
+    if (auto written = vx::WholeFileWriter::write (file, block); written.failed())
+        return written;
 
     if (makeCurrent)
     {

@@ -67,8 +67,8 @@ public:
 
     /** Writes the preset-mode state through a temporary sibling that then replaces the file, so a failed write
         leaves the old file whole. With makeCurrent the state becomes clean under the given source. */
-    juce::Result saveStateToFile (const juce::File& file, bool makeCurrent, const juce::String& presetName,
-                                  const juce::String& presetId);
+    [[nodiscard]] juce::Result saveStateToFile (const juce::File& file, bool makeCurrent,
+                                                const juce::String& presetName, const juce::String& presetId);
 
     /** "1.2.5 (App, Intel 64-bit, #build, revision)": wrapper, build and revision as known. */
     juce::String getVersionString (bool withRevision) const;
@@ -86,6 +86,8 @@ public:
 private:
     template <typename Function>
     void callKestListeners (Function&& f);
+    /** Moves a state file aside, telling the user, when it is too large or holds a state the core refuses. */
+    void setAsideIfRefused (const juce::File& stateFile);
 
     juce::File defaultStateFile, initialStateFile;
     bool aIsActive = true;

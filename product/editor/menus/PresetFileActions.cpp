@@ -8,6 +8,7 @@
 #include "framework/presets/exchange/ExchangeDocument.h"
 #include "product/core/resources/KestPreferenceIds.h"
 #include "product/editor/panel/KestEditor.h"
+#include "product/editor/toolbar/ReadOnlyPresets.h"
 
 #include <set>
 
@@ -273,6 +274,12 @@ void PresetFileActions::exportAllPresets (const BurgerMenuContext& context)
 
 void PresetFileActions::importPresets (const BurgerMenuContext& context)
 {
+    if (const auto refusal = readOnlyPresetsMessage (userPresets()); refusal.isNotEmpty())
+    {
+        context.showMessage (readOnlyPresetsTitle, refusal, "OK");
+        return;
+    }
+
     vx::DialogPresenter::FileRequest request;
     request.title = "Choose preset files to import";
     request.initialFileOrDirectory = startFolder();

@@ -1,9 +1,11 @@
 #include "product/editor/panel/Editor.h"
 
 #include "framework/core/resources/PluginResources.h"
+#include "framework/core/resources/RefusedUserFiles.h"
 #include "framework/gui/update/NewVersionAvailableComponent.h"
 #include "product/core/processor/Core.h"
 #include "product/core/resources/KestResources.h"
+#include "product/editor/looks/KestAlertWindowLookAndFeel.h"
 #include "product/editor/panel/AssetBoxes.h"
 #include "product/editor/panel/PanelAssetStore.h"
 
@@ -70,7 +72,11 @@ Editor::Editor (KestCore* owner)
     refreshContent();
 }
 
-Editor::~Editor() = default;
+Editor::~Editor()
+{
+    // Drawn in the product's look, which goes with the toolkit's shutdown objects.
+    vx::RefusedUserFiles::closeMessages();
+}
 
 bool Editor::verifyAssetBoxes()
 {
@@ -148,16 +154,19 @@ void Editor::refresh()
     static bool updateCheckStarted = false;
     if (std::exchange (updateCheckStarted, true))
         return;
-    auto* resources = dynamic_cast<KestResources*> (vx::PluginResources::getInstance());
-    if (resources == nullptr)
-        return;
-    vx::NewVersionAvailableComponent::EnterModalArgs args;
-    args.productId = 3001;
-    args.versionCheckFile = resources->getUserFolder().getChildFile ("versioncheck.xml");
-    args.owner = this;
-    args.launcher = &resources->getThreadLauncher();
-    args.propertiesFileOptions = resources->getPropertiesFileOptions();
-    vx::NewVersionAvailableComponent::enterModalWindowIfNeeded (args);
+    if (auto* resources = dynamic_cast<KestResources*> (vx::PluginResources::getInstance()))
+    {
+        vx::NewVersionAvailableComponent::EnterModalArgs args;
+        args.productId = 3001;
+        args.versionCheckFile = resources->getUserFolder().getChildFile ("versioncheck.xml");
+        args.owner = this;
+        args.launcher = &resources->getThreadLauncher();
+        args.propertiesFileOptions = resources->getPropertiesFileOptions();
+        vx::NewVersionAvailableComponent::enterModalWindowIfNeeded (args);
+    }
+
+    // The files refused at start, the update check's among them, are told once in the product's own look.
+    vx::RefusedUserFiles::presentPending (&KestAlertWindowLookAndFeel::getInstance(), this);
 }
 
 void Editor::refreshContent()

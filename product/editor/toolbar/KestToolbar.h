@@ -78,6 +78,8 @@ private:
     /** The same into a new slot at the end of the bank, which is taken away again when the save fails. */
     void saveIntoNewSlot_ (int bankIndex, const juce::String& name);
     void performPresetLoadOfAdjacentInBanks_ (bool next);
+    /** True, after telling why, when the presets are open for reading only. */
+    bool refusesEditsOfReadOnlyPresets_();
     /** True unless unsaved changes would be lost and the user, asked as the preferences want, said no. */
     bool mayDiscardChanges_();
     void popupBurgerMenu_();

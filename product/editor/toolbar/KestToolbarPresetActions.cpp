@@ -3,12 +3,15 @@
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/PreferenceIds.h"
 #include "framework/core/resources/PreferencesSet.h"
+#include "framework/core/resources/UserFileGuard.h"
 #include "framework/core/ui/DialogPresenter.h"
 #include "framework/core/utilities/TextUtilities.h"
+#include "framework/core/utilities/WholeFileWriter.h"
 #include "framework/gui/utilities/NestedRangeTraverser.h"
 #include "product/editor/looks/KestAlertWindowLookAndFeel.h"
 #include "product/editor/panel/KestEditor.h"
 #include "product/editor/toolbar/PresetsMenu.h"
+#include "product/editor/toolbar/ReadOnlyPresets.h"
 
 #include <algorithm>
 #include <iterator>
@@ -29,15 +32,6 @@ bool shouldConfirmOverwriting()
     auto* resources = vx::PluginResources::getInstance();
     auto* preferences = resources != nullptr ? resources->getPreferences() : nullptr;
     return preferences == nullptr || (bool) preferences->getValue (vx::PreferenceIds::confirmOverwritingPreset);
-}
-
-/** Copies through a hidden sibling that then replaces the target, so a failed copy leaves the target whole. */
-bool copyReplacing (const juce::File& source, const juce::File& target)
-{
-    if (! source.existsAsFile() || target.isDirectory())
-        return false;
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    return source.copyFileTo (temporary.getFile()) && temporary.getFile().replaceFileIn (target);
 }
 } // namespace
 
@@ -88,8 +82,19 @@ void KestToolbar::popupPresetsMenu_()
     }
 }
 
+bool KestToolbar::refusesEditsOfReadOnlyPresets_()
+{
+    const auto message = readOnlyPresetsMessage (presetManager);
+    if (message.isNotEmpty())
+        showMessage_ (readOnlyPresetsTitle, message, "OK");
+    return message.isNotEmpty();
+}
+
 void KestToolbar::savePresetAs_()
 {
+    if (refusesEditsOfReadOnlyPresets_())
+        return;
+
     auto proposal = core.getCurrentSetup()->getSourcePresetName();
     if (proposal.isEmpty() || proposal.equalsIgnoreCase (reservedName()))
         proposal = juce::Time::getCurrentTime().toString (true, true, true, false);
@@ -126,6 +131,9 @@ void KestToolbar::savePresetAs_()
 
 void KestToolbar::savePreset_()
 {
+    if (refusesEditsOfReadOnlyPresets_())
+        return;
+
     const auto* setup = core.getCurrentSetup();
     const auto currentName = setup->getSourcePresetName();
     int bank = 0, slot = -1;
@@ -222,7 +230,7 @@ void KestToolbar::loadPreset_ (int bank, int slot)
 
 juce::String KestToolbar::renamePreset_ (int slot)
 {
-    if (presetManager == nullptr)
+    if (presetManager == nullptr || refusesEditsOfReadOnlyPresets_())
         return {};
     const auto name = askPresetName_ (true, presetManager->getPresetName (0, slot), slot);
     if (name.isEmpty() || ! presetManager->renamePreset (0, slot, name, true))
@@ -246,7 +254,7 @@ juce::String KestToolbar::nameHeldByAnotherPreset_ (const juce::String& name, in
 
 bool KestToolbar::deletePreset_ (int slot)
 {
-    if (presetManager == nullptr)
+    if (presetManager == nullptr || refusesEditsOfReadOnlyPresets_())
         return false;
     return askYesNo_ ("Delete preset",
                       "You are deleting " + inQuotes (presetManager->getPresetName (0, slot)) +
@@ -273,8 +281,12 @@ void KestToolbar::restoreInitialPreset_()
                          " to its default state, its previous content will be lost. Continue?",
                      "Yes", "No"))
         return;
-    if (! copyReplacing (core.getDefaultStateFile(), core.getInitialStateFile()))
-        showMessage_ ("Restore error", "Unable to restore default content for initial preset", "OK");
+    // A copy cut short (a full disk) leaves the old Initial Preset whole, and says why.
+    if (const auto copied = vx::WholeFileWriter::copy (core.getDefaultStateFile(), core.getInitialStateFile(),
+                                                       vx::UserFileGuard::stateFileLimit);
+        copied.failed())
+        showMessage_ ("Restore error",
+                      "Unable to restore default content for initial preset\n\n" + copied.getErrorMessage(), "OK");
 }
 
 void KestToolbar::loadInitialPreset_()

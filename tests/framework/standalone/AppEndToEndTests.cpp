@@ -269,3 +269,58 @@ TEST (App, ASavedDeviceThatIsGoneFallsBackToTheDefaultDevice)
         << "the default device, here the JACK server, is open";
     EXPECT_EQ (session.quit(), 0);
 }
+
+// A logout, a kill or a closed terminal quits as Ctrl+C and the close button do, writing the session.
+TEST (App, SigtermAndSighupQuitAndSaveTheSession)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    for (const int signal : { SIGTERM, SIGHUP })
+    {
+        SCOPED_TRACE (signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        AppRun app;
+        writeSettings (app.getSettingsFile(), { { "windowX", "140" }, { "windowY", "90" } });
+        Session session (app, server);
+        ASSERT_EQ (session.windows.size(), 1);
+        session.process->signal (signal);
+        EXPECT_EQ (session.process->waitForExit (quitTimeoutMs), 0);
+
+        auto settings = readSettings (app.getSettingsFile());
+        ASSERT_NE (settings, nullptr);
+        EXPECT_EQ (stateAttribute (settingsValue (*settings, "filterState"), "source_preset_name"), "Initial Preset");
+        EXPECT_TRUE (settingsValue (*settings, "audioSetup").contains ("deviceType=\"JACK\""));
+        EXPECT_EQ (settingsValue (*settings, "windowMaximised"), "0");
+        EXPECT_EQ (settingsValue (*settings, "windowX"), "140");
+    }
+}
+
+// A state this version cannot load (one of a newer version) is kept beside the settings before the quit writes the
+// running state over it, and the user is told where.
+TEST (App, AStoredStateThisVersionRefusesIsKeptAsideBeforeTheQuitReplacesIt)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    juce::String newer;
+    {
+        OfflineCore offline;
+        ASSERT_NE (offline.core(), nullptr);
+        auto state = decodeState (offline.stateAsBase64());
+        ASSERT_NE (state, nullptr);
+        state->setAttribute ("version", 2);
+        juce::MemoryBlock packed;
+        StateDocument::pack (*state, packed);
+        newer = packed.toBase64Encoding();
+    }
+
+    AppRun app;
+    writeSettings (app.getSettingsFile(), { { "filterState", newer } });
+    Session session (app, server);
+    ASSERT_EQ (session.windows.size(), 1);
+    EXPECT_EQ (findWindows ("Files set aside", 20000).size(), 1);
+    EXPECT_EQ (session.quit(), 0);
+
+    EXPECT_EQ (app.getUserFolder().getChildFile ("filterState.refused").loadFileAsString(), newer);
+    auto settings = readSettings (app.getSettingsFile());
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (decodeState (settingsValue (*settings, "filterState"))->getIntAttribute ("version"), 1);
+}

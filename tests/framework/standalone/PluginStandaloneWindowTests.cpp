@@ -4,6 +4,8 @@
 #include "WindowTestFactories.h"
 
 #include "framework/core/processor/FailedAudioProcessor.h"
+#include "framework/core/resources/RefusedUserFiles.h"
+#include "framework/core/utilities/TextUtilities.h"
 #include "framework/gui/looks/SnowWhiteTheme.h"
 #include "framework/gui/widgets/SmartAudioDeviceSelector.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
@@ -22,6 +24,7 @@ struct TemporaryUserFolder
 {
     TemporaryUserFolder()
     {
+        RefusedUserFiles::resetForTesting();
         announceWindowManagerAtoms();
         root.createDirectory();
         setenv ("KEST_DATA_ROOT", root.getFullPathName().toRawUTF8(), 1);
@@ -29,6 +32,7 @@ struct TemporaryUserFolder
     }
     ~TemporaryUserFolder()
     {
+        RefusedUserFiles::resetForTesting();
         unsetenv ("KEST_DATA_ROOT");
         root.deleteRecursively();
     }
@@ -46,6 +50,21 @@ struct TemporaryUserFolder
 
     juce::File root = juce::File::createTempFile ("kest-window");
 };
+
+/** The text of the message that tells of refused files, waiting for it; empty when none comes. */
+juce::String refusalsTold (const ScriptedDialogPresenter& presenter)
+{
+    juce::String text;
+    pumpUntil (
+        [&]
+        {
+            for (const auto& shown : presenter.shown)
+                if (shown.title == RefusedUserFiles::messageTitle)
+                    text = shown.message;
+            return text.isNotEmpty();
+        });
+    return text;
+}
 /** Records the states it is given. */
 struct Recording : FailedAudioProcessor
 {
@@ -240,24 +259,41 @@ TEST (PluginStandaloneWindow, AnOpenAudioSettingsDialogIsBroughtForwardAgainAndG
     pumpFor (50);
 }
 
-TEST (PluginStandaloneWindow, ASettingsFileTheSafeReaderRefusesIsKeptAsideUnread)
+TEST (PluginStandaloneWindow, ASettingsFileTheGuardRefusesIsKeptAsideUnreadAndTheUserIsTold)
 {
+    // An entity the toolkit would resolve, and a value it would parse, 200 000 levels deep, when it writes the file.
+    const juce::String hostile[] = {
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE p [<!ENTITY x SYSTEM \"/etc/passwd\">]>\n"
+        "<PROPERTIES><VALUE name=\"windowX\" val=\"&x;\"/></PROPERTIES>",
+        "<PROPERTIES><VALUE name=\"windowX\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 200000) +
+            "\"/></PROPERTIES>",
+    };
     TemporaryUserFolder folder;
     folder.settingsFile().getParentDirectory().createDirectory();
-    const juce::String hostile = "<?xml version=\"1.0\"?>\n<!DOCTYPE p [<!ENTITY x SYSTEM \"/etc/passwd\">]>\n"
-                                 "<PROPERTIES><VALUE name=\"windowX\" val=\"&x;\"/></PROPERTIES>";
-    folder.settingsFile().replaceWithText (hostile, false, false, "\n");
-    ScriptedDialogPresenter presenter;
     filterFactory() = [] { return new FailedAudioProcessor (nullptr); };
+    for (const auto* kept : { "standalone.xml.refused", "standalone.xml.refused-2" })
     {
-        PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
-        ASSERT_NE (window.getSettings(), nullptr);
-        EXPECT_FALSE (window.getSettings()->containsKey ("windowX"));
-        pumpFor (20);
+        const auto& text = hostile[juce::String (kept).endsWith ("-2") ? 1 : 0];
+        folder.settingsFile().replaceWithText (text, false, false, "\n");
+        ScriptedDialogPresenter presenter;
+        RefusedUserFiles::resetForTesting();
+        {
+            PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+            ASSERT_NE (window.getSettings(), nullptr);
+            EXPECT_FALSE (window.getSettings()->containsKey ("windowX"));
+            // Without the product's editor the window itself tells, once it shows.
+            const auto told = refusalsTold (presenter);
+            const juce::String reason =
+                text.contains ("DOCTYPE") ? "The document contains declarations" : "The value of \"windowX\"";
+            EXPECT_TRUE (told.contains ("\"standalone.xml\": " + reason)) << told;
+            EXPECT_TRUE (told.contains (inQuotes (folder.settingsFile().getSiblingFile (kept).getFullPathName())));
+        }
+        EXPECT_EQ (folder.settingsFile().getSiblingFile (kept).loadFileAsString(), text);
+        auto settings = folder.openSettings();
+        EXPECT_TRUE (settings->containsKey ("windowX")) << "a fresh file is written at the end";
     }
-    EXPECT_EQ (folder.settingsFile().getSiblingFile ("standalone.xml.refused").loadFileAsString(), hostile);
-    auto settings = folder.openSettings();
-    EXPECT_TRUE (settings->containsKey ("windowX")) << "a fresh file is written at the end";
+    EXPECT_EQ (folder.settingsFile().getSiblingFile ("standalone.xml.refused").loadFileAsString(), hostile[0])
+        << "an earlier one is never replaced";
 }
 
 TEST (PluginStandaloneWindow, RestoresAStoredStateAndRefusesOneWhoseLengthItCannotCarry)
@@ -286,5 +322,21 @@ TEST (PluginStandaloneWindow, RestoresAStoredStateAndRefusesOneWhoseLengthItCann
         ASSERT_EQ (Recording::restored.size(), c.restored ? 1u : 0u) << c.stored;
         if (c.restored)
             EXPECT_EQ (Recording::restored[0], good);
+        // A stored state that is refused is kept before anything can write over it.
+        const auto kept = folder.settingsFile().getSiblingFile ("filterState.refused");
+        EXPECT_EQ (kept.loadFileAsString(), c.restored || c.stored.isEmpty() ? juce::String() : c.stored);
     }
+}
+
+TEST (PluginStandaloneWindow, AStoredDeviceSetupTheSafeReaderRefusesIsKeptAside)
+{
+    TemporaryUserFolder folder;
+    folder.openSettings()->setValue ("audioSetup", "not a device setup");
+    ScriptedDialogPresenter presenter;
+    filterFactory() = [] { return new FailedAudioProcessor (nullptr); };
+    {
+        PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));
+        EXPECT_TRUE (refusalsTold (presenter).contains ("The audio device setup in \"standalone.xml\": "));
+    }
+    EXPECT_EQ (folder.settingsFile().getSiblingFile ("audioSetup.refused").loadFileAsString(), "not a device setup");
 }

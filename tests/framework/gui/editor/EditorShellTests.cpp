@@ -5,8 +5,10 @@
 #include "framework/core/resources/PluginResources.h"
 #include "framework/gui/editor/PluginEditorComponent.h"
 #include "framework/gui/editor/PluginSimpleEditorContent.h"
+#include "framework/presets/database/PresetManager.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace vx;
 using namespace vx::test;
@@ -139,32 +141,69 @@ TEST (PluginSimpleEditorContent, ReportsMissingDatabasesOncePerProcess)
     EXPECT_EQ (presenter.shown.size(), 2u) << "a later editor says nothing again";
 }
 
-TEST (PluginSimpleEditorContent, NamesMalformedDatabaseFiles)
+TEST (PluginSimpleEditorContent, NamesAMalformedFactoryDatabaseAndWhyTheUserDatabaseIsClosedOrOnlyRead)
 {
-    ClosedDatabases databases;
-    const auto factoryFile = databases.resources->getSystemFolder().getChildFile ("factory-presets.db");
-    const auto userFile = databases.resources->getUserFolder().getChildFile ("presets.db");
-    factoryFile.replaceWithText ("not a database");
-    userFile.replaceWithText ("not a database");
-
-    ScriptedDialogPresenter presenter;
-    GuiTestCore core;
-    struct Visible : juce::Component, PluginSimpleEditorContent
+    // Another program holds the user database: past the busy timeout for reading too, or only for writing.
+    const struct
     {
-        explicit Visible (PluginCore& c)
-            : PluginSimpleEditorContent (c, {})
-        {
-        }
-    } content (core);
-    pumpFor (30);
+        const char* lock;
+        bool readable;
+        juce::String message;
+    } cases[] = {
+        { "BEGIN EXCLUSIVE", false,
+          "The database of presets cannot be opened:\ndatabase is locked (SQLite error 5)\n\nIts presets cannot be "
+          "used in this session. The file is left as it is:\n" },
+        { "BEGIN IMMEDIATE", true,
+          "The database of presets is open for reading only:\ndatabase is locked (SQLite error 5)\n\nIts presets can "
+          "be loaded, but none can be saved, renamed, deleted or imported in this session. The file is left as it "
+          "is:\n" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.lock);
+        ClosedDatabases databases;
+        const auto factoryFile = databases.resources->getSystemFolder().getChildFile ("factory-presets.db");
+        const auto userFile = databases.resources->getUserFolder().getChildFile ("presets.db");
+        databases.resources->getSystemFolder()
+            .getChildFile ("installation-info.xml")
+            .replaceWithText ("<installation installedVersion=\"1.2.5\"/>");
+        factoryFile.replaceWithText ("not a database");
+        ASSERT_TRUE (PresetManager::createDatabase (userFile));
+        juce::MemoryBlock before;
+        userFile.loadFileAsData (before);
 
-    ASSERT_EQ (presenter.shown.size(), 2u);
-    EXPECT_EQ (presenter.shown[0].message, "Installation corrupted! The database of factory presets is malformed.\n\n"
-                                           "Re-run the installer to fix the problem");
-    EXPECT_EQ (presenter.shown[1].message, "The database of presets is malformed.\n\nPlease send the following file "
-                                           "to Vantorel for investigation:\n" +
-                                               userFile.getFullPathName());
-    EXPECT_EQ (presenter.shown[1].associatedComponent, &content);
-    ASSERT_EQ (presenter.revealed.size(), 1u);
-    EXPECT_EQ (presenter.revealed[0], userFile);
+        sqlite3* other = nullptr;
+        ASSERT_EQ (sqlite3_open (userFile.getFullPathName().toRawUTF8(), &other), SQLITE_OK);
+        ASSERT_EQ (sqlite3_exec (other, c.lock, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE (databases.resources->initialise());
+        sqlite3_exec (other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close (other);
+        auto* user = databases.resources->getUserPresetManager();
+        EXPECT_EQ (user->isOpen(), c.readable);
+        EXPECT_FALSE (user->isWritable());
+
+        ScriptedDialogPresenter presenter;
+        GuiTestCore core;
+        struct Visible : juce::Component, PluginSimpleEditorContent
+        {
+            explicit Visible (PluginCore& owner)
+                : PluginSimpleEditorContent (owner, {})
+            {
+            }
+        } content (core);
+        pumpFor (30);
+
+        ASSERT_EQ (presenter.shown.size(), 2u);
+        EXPECT_EQ (presenter.shown[0].message,
+                   "Installation corrupted! The database of factory presets is malformed.\n\n"
+                   "Re-run the installer to fix the problem");
+        EXPECT_EQ (presenter.shown[1].message, c.message + userFile.getFullPathName());
+        EXPECT_EQ (presenter.shown[1].associatedComponent, &content);
+        EXPECT_EQ (presenter.revealed, c.readable ? std::vector<juce::File>() : std::vector<juce::File> { userFile });
+
+        juce::MemoryBlock after;
+        userFile.loadFileAsData (after);
+        EXPECT_EQ (after, before) << "a locked database is left as it is";
+        EXPECT_FALSE (userFile.getSiblingFile ("presets.db.refused").exists());
+    }
 }

@@ -10,6 +10,7 @@
 #include "UpdateReplies.h"
 
 #include "framework/core/resources/PluginResources.h"
+#include "framework/core/resources/RefusedUserFiles.h"
 #include "framework/core/resources/StuffRepository.h"
 #include "framework/core/threads/LambdaThreadLauncher.h"
 #include "framework/gui/dialogs/PluginDialog.h"
@@ -328,6 +329,30 @@ TEST (NewVersionAvailableComponent, APageThatCannotBeOpenedIsNamedInAMessage)
     EXPECT_EQ (presenter.shown[0].message,
                "Unable to open \"" + downloadPage + "\": xdg-open could not be started (No such file or directory)");
     EXPECT_EQ (presenter.shown[0].lookAndFeel, SnowWhiteTheme::getInstance());
+}
+
+TEST (NewVersionAvailableComponent, AChoicesFileTheGuardRefusesIsSetAsideAndAFreshOneTakesTheChoice)
+{
+    RefusedUserFiles::resetForTesting();
+    ScratchFolder folder;
+    const auto file = folder.getChildFile ("versioncheck.xml");
+    const auto deep = "<PROPERTIES>" + juce::String::repeatedString ("<a>", 200000) +
+                      juce::String::repeatedString ("</a>", 200000) + "</PROPERTIES>";
+    ASSERT_TRUE (file.replaceWithText (deep));
+    EXPECT_TRUE (Notice::isOfferWanted (file, {}, "1.3.0")) << "no choice can be read from it";
+    EXPECT_EQ (file.getSiblingFile ("versioncheck.xml.refused").loadFileAsString(), deep);
+
+    ASSERT_TRUE (file.replaceWithText (deep));
+    ScriptedDialogPresenter presenter;
+    {
+        Notice notice ("newVersionAvailableComponent", offerOf ("1.3.0", ""), file);
+        child<juce::Button> (notice, "skipVersionButton")->triggerClick();
+        pumpFor (20);
+    }
+    EXPECT_EQ (readStoredText (file, "nextUpdateFrom_1.2.5_To_1.3.0").toString(), "-1");
+    EXPECT_EQ (file.getSiblingFile ("versioncheck.xml.refused-2").loadFileAsString(), deep);
+    EXPECT_EQ (RefusedUserFiles::getPendingLines().size(), 2);
+    RefusedUserFiles::resetForTesting();
 }
 
 TEST (NewVersionAvailableComponent, AnOfferIsShownUnlessPostponedOrSkipped)

@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 
+#include "framework/core/utilities/WholeFileWriter.h"
 #include "framework/presets/exchange/ExchangeDocument.h"
 
 using namespace presettest;
@@ -75,4 +76,12 @@ TEST (ExchangeDocument, AWriteThatCannotHappenSaysWhyAndKeepsTheOldFile)
     ASSERT_TRUE (ExchangeDocument::writeFile (document, existing).wasOk());
     EXPECT_TRUE (existing.loadFileAsString().contains ("<preset/>"));
     EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles), 2) << "no temporary file is left";
+
+    // A disk that fills up on the way says so and leaves the old file.
+    const vx::WholeFileWriter::ScopedDiskFull full (4);
+    const auto failed = ExchangeDocument::writeFile (document, existing);
+    EXPECT_EQ (failed.getErrorMessage(),
+               "An error occurred when writing to \"" + existing.getFullPathName() + "\" (No space left on device)");
+    EXPECT_TRUE (existing.loadFileAsString().contains ("<preset/>"));
+    EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles), 2);
 }

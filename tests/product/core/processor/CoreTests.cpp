@@ -1,9 +1,12 @@
 #include "HostView.h"
 #include "ProductFolders.h"
+#include "ScopedMount.h"
 
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/resources/PreferencesSet.h"
+#include "framework/core/resources/RefusedUserFiles.h"
 #include "framework/core/state/StateDocument.h"
+#include "framework/core/utilities/WholeFileWriter.h"
 #include "framework/presets/database/PresetManager.h"
 #include "product/core/processor/Core.h"
 #include "product/core/processor/KestSetup.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unistd.h>
 
 namespace juce
 {
@@ -195,22 +199,88 @@ TEST (Core, LaterStartsLoadTheInitialPresetAsTheFileHoldsIt)
         std::function<void()> prepare;
         float highGain;
         const char* sourceName;
+        bool refused;
     };
     const Case cases[] = {
-        { "a saved initial preset", [] {}, changed, "Initial Preset" },
-        { "an empty file is not loaded", [&] { folders.file ("initial.bin").replaceWithText ({}); }, fresh, "" },
-        { "a damaged file still names the source", [&] { folders.file ("initial.bin").replaceWithText ("damaged"); },
-          fresh, "Initial Preset" },
+        { "a saved initial preset", [] {}, changed, "Initial Preset", false },
+        { "an empty file is not loaded", [&] { folders.file ("initial.bin").replaceWithText ({}); }, fresh, "", false },
+        { "a damaged file is set aside and made anew from the default state",
+          [&] { folders.file ("initial.bin").replaceWithText ("damaged"); }, fresh, "Initial Preset", true },
     };
     for (const auto& c : cases)
     {
+        vx::RefusedUserFiles::resetForTesting();
         c.prepare();
         auto processor = ProductFolders::start();
         auto& core = asCore (processor);
         EXPECT_FLOAT_EQ (highGainOf (core), c.highGain) << c.what;
         EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), c.sourceName) << c.what;
         EXPECT_FALSE (core.isDirty()) << c.what;
-        EXPECT_FALSE (folders.file ("default.bin").hasIdenticalContentTo (folders.file ("initial.bin"))) << c.what;
+        EXPECT_EQ (folders.file ("default.bin").hasIdenticalContentTo (folders.file ("initial.bin")), c.refused)
+            << c.what;
+        EXPECT_EQ (folders.file ("initial.bin.refused").loadFileAsString(), c.refused ? "damaged" : "") << c.what;
+        EXPECT_EQ (vx::RefusedUserFiles::getPendingLines().size(), c.refused ? 1 : 0) << c.what;
+    }
+    vx::RefusedUserFiles::resetForTesting();
+}
+
+// A first start on a disk that fills up on the way: with room for the preferences and "default.bin" but not for the
+// copy of it, and with room for half the factory presets' copy. What does not fit is not written, rather than
+// written cut short, and a later start with room makes it whole.
+TEST (Core, AStartOnAFullDiskLeavesNoFileCutShort)
+{
+    for (const int freePages : { 2, 5 })
+    {
+        SCOPED_TRACE (juce::String (freePages) + " pages free");
+        ProductFolders folders;
+        const auto data = folders.root.getChildFile ("data");
+        auto disk = vx::test::ScopedMount::smallDisk (data, 256);
+        std::unique_ptr<vx::WholeFileWriter::ScopedDiskFull> seam;
+        if (disk.isMounted())
+        {
+            folders.userFolder.createDirectory();
+            vx::test::ScopedMount::fill (data);
+            const auto filler = data.getChildFile ("filler");
+            ASSERT_EQ (::truncate (filler.getFullPathName().toRawUTF8(), filler.getSize() - freePages * 4096), 0);
+        }
+        else
+        {
+            // Every file of the checked writer breaks off after 200 bytes: "default.bin" and the copies fail.
+            RecordProperty ("full_tmpfs_skipped", disk.whyNot().toStdString());
+            seam = std::make_unique<vx::WholeFileWriter::ScopedDiskFull> (200);
+        }
+
+        const auto defaultBin = folders.file ("default.bin"), initialBin = folders.file ("initial.bin");
+        const auto database = folders.file ("presets.db");
+        const auto expectNothingCutShort = [&] (const char* when)
+        {
+            if (initialBin.exists())
+                EXPECT_TRUE (initialBin.hasIdenticalContentTo (defaultBin)) << when << ": initial.bin";
+            if (database.exists())
+            {
+                vx::PresetManager check ("Kest Arvel", 0, database);
+                EXPECT_TRUE (check.open (false, false)) << when << ": presets.db: " << check.getOpenError();
+            }
+            EXPECT_EQ (folders.userFolder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << when;
+        };
+
+        {
+            auto processor = ProductFolders::start();
+            asCore (processor);
+        }
+        expectNothingCutShort ("on the full disk");
+
+        seam.reset();
+        data.getChildFile ("filler").deleteFile();
+        {
+            auto processor = ProductFolders::start();
+            asCore (processor);
+        }
+        expectNothingCutShort ("with room again");
+        EXPECT_TRUE (initialBin.existsAsFile());
+        EXPECT_TRUE (database.existsAsFile());
+        if (! disk.isMounted())
+            break;
     }
 }
 
@@ -312,7 +382,7 @@ TEST (Core, SavingAStateFileFailsWithItsMessageAndLeavesNoTemporaryFile)
 
     const auto unreachable = folders.root.getChildFile ("missing").getChildFile ("state.bin");
     EXPECT_EQ (core.saveStateToFile (unreachable, true, "X", {}).getErrorMessage(),
-               "Unable to write to " + quoted (unreachable));
+               "Unable to write to " + quoted (unreachable) + " (No such file or directory)");
     EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Initial Preset") << "failures change nothing";
 
     // Success replaces the old file whole, leaves nothing beside it and makes the state current.

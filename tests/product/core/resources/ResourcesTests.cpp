@@ -1,15 +1,20 @@
 #include "PreferencesFile.h"
+#include "ScopedMount.h"
 #include "ScratchFolder.h"
 #include "ScriptedDialogPresenter.h"
 
 #include "framework/core/resources/PreferencesSet.h"
+#include "framework/core/resources/RefusedUserFiles.h"
 #include "framework/core/resources/StuffRepository.h"
 #include "framework/presets/database/PresetManager.h"
+#include "product/core/resources/KestPreferenceIds.h"
 #include "product/core/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <unistd.h>
 
 namespace
 {
@@ -162,8 +167,112 @@ TEST (Resources, UnreadableDatabasesLeaveTheStartSuccessful)
     Resources resources (installation.settings());
     ASSERT_TRUE (resources.initialise()) << vx::PluginResources::getInitialisationError();
     EXPECT_FALSE (resources.getFactoryPresetManager()->isOpen());
-    // The copy of the damaged factory file cannot be opened either; the user keeps a working program.
-    EXPECT_FALSE (resources.getUserPresetManager()->isOpen());
+    // The copy just made of the damaged factory file holds nothing of the user's: an empty database takes its place,
+    // and nothing is set aside.
+    EXPECT_TRUE (resources.getUserPresetManager()->isWritable());
+    EXPECT_EQ (resources.getUserPresetManager()->getNumBanks(), 0);
+    EXPECT_FALSE (installation.userFolder.getChildFile ("presets.db.refused").exists());
+    EXPECT_TRUE (vx::RefusedUserFiles::getPendingLines().isEmpty());
+}
+
+TEST (Resources, RefusedUserFilesAreSetAsideAndTheStartGoesOnWithDefaults)
+{
+    Installation installation;
+    vx::RefusedUserFiles::resetForTesting();
+    const auto preferences = installation.userFolder.getChildFile ("preferences.xml");
+    const auto database = installation.userFolder.getChildFile ("presets.db");
+    const auto deep = juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000);
+
+    // Each start finds the same files again and keeps them under names of their own.
+    for (const juce::String suffix : { ".refused", ".refused-2" })
+    {
+        SCOPED_TRACE (suffix);
+        installation.userFolder.createDirectory();
+        ASSERT_TRUE (preferences.replaceWithText ("<PROPERTIES>" + deep + "</PROPERTIES>"));
+        ASSERT_TRUE (database.replaceWithText ("not a database"));
+        ASSERT_TRUE (juce::File (database.getFullPathName() + "-journal").replaceWithText ("its journal"));
+
+        {
+            Resources resources (installation.settings());
+            ASSERT_TRUE (resources.initialise()) << vx::PluginResources::getInitialisationError();
+            EXPECT_EQ (resources.getPreferences()->getValue (KestPreferenceIds::userScalePercent), juce::var (100));
+            auto* user = resources.getUserPresetManager();
+            EXPECT_TRUE (user->isWritable()) << "made anew as at a first start";
+            EXPECT_EQ (user->getNumBanks(), resources.getFactoryPresetManager()->getNumBanks());
+        }
+
+        EXPECT_EQ (juce::File (preferences.getFullPathName() + suffix).getSize(), 12 + deep.length() + 13);
+        EXPECT_EQ (juce::File (database.getFullPathName() + suffix).loadFileAsString(), "not a database");
+        EXPECT_EQ (juce::File (database.getFullPathName() + suffix + "-journal").loadFileAsString(), "its journal");
+        EXPECT_FALSE (juce::File (database.getFullPathName() + "-journal").exists());
+        EXPECT_FALSE (vx::test::readStoredText (preferences, "userScalePercent").isVoid())
+            << "a fresh file holds every preference";
+        const auto lines = vx::RefusedUserFiles::getPendingLines();
+        ASSERT_EQ (lines.size(), 2);
+        EXPECT_TRUE (lines[0].startsWith ("\"preferences.xml\": The document is nested too deeply. It is kept as "));
+        EXPECT_TRUE (lines[1].startsWith ("\"presets.db\": It is not a database. It is kept as "));
+        vx::RefusedUserFiles::resetForTesting();
+    }
+}
+
+TEST (Resources, AUserDatabaseThatCannotBeWrittenIsOpenedForReadingAndLeftAlone)
+{
+    Installation installation;
+    {
+        Resources first (installation.settings());
+        ASSERT_TRUE (first.initialise());
+    }
+    const auto database = installation.userFolder.getChildFile ("presets.db");
+    juce::MemoryBlock before;
+    ASSERT_TRUE (database.loadFileAsData (before));
+
+    // File permissions do not stop root, which the CI runs as: there a read-only mount stands in for them.
+    const bool root = ::geteuid() == 0;
+    std::optional<vx::test::ScopedMount> readOnly;
+    if (root)
+        readOnly.emplace (vx::test::ScopedMount::readOnly (database));
+    if (root && ! readOnly->isMounted())
+        GTEST_SKIP() << readOnly->whyNot().toStdString();
+    if (! root)
+        ASSERT_TRUE (database.setReadOnly (true));
+
+    Resources resources (installation.settings());
+    ASSERT_TRUE (resources.initialise());
+    auto* user = resources.getUserPresetManager();
+    ASSERT_TRUE (user->isOpen());
+    EXPECT_FALSE (user->isWritable());
+    EXPECT_EQ (user->getReadOnlyReason(), juce::String ("The file cannot be written (") +
+                                              (root ? "Read-only file system" : "Permission denied") + ")");
+    EXPECT_EQ (user->getNumBanks(), resources.getFactoryPresetManager()->getNumBanks()) << "its presets can be loaded";
+    EXPECT_FALSE (user->insertBank (0, "Mine", {}, true));
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (database.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_FALSE (database.getSiblingFile ("presets.db.refused").exists());
+    EXPECT_TRUE (vx::RefusedUserFiles::getPendingLines().isEmpty());
+}
+
+TEST (Resources, AUserDatabaseOnAFullDiskIsOpenedForReadingWithSQLitesReason)
+{
+    Installation installation;
+    const auto data = installation.root.getChildFile ("data");
+    auto disk = vx::test::ScopedMount::smallDisk (data, 512);
+    if (! disk.isMounted())
+        GTEST_SKIP() << disk.whyNot().toStdString() << "; SQLite writes past the program's checked writer";
+    {
+        Resources first (installation.settings());
+        ASSERT_TRUE (first.initialise());
+    }
+    vx::test::ScopedMount::fill (data);
+
+    Resources resources (installation.settings());
+    ASSERT_TRUE (resources.initialise());
+    auto* user = resources.getUserPresetManager();
+    ASSERT_TRUE (user->isOpen());
+    EXPECT_FALSE (user->isWritable());
+    EXPECT_EQ (user->getReadOnlyReason(), "database or disk is full (SQLite error 13)");
+    EXPECT_GT (user->getNumBanks(), 0);
 }
 
 TEST (Resources, TheStagedTreePassesEveryCheck)

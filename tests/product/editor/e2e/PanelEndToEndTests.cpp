@@ -2,6 +2,7 @@
 #include "JackLoopClient.h"
 
 #include "framework/core/processor/PluginCore.h"
+#include "framework/presets/database/PresetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,11 @@ int differingPixels (const juce::File& shot, juce::Rectangle<int> area, const ju
                                         juce::String (area.getX()) + "+" + juce::String (area.getY()),
                                     juce::String (fuzzPercent), frame.getFullPathName() });
     return text.trim().isEmpty() ? -1 : text.trim().getIntValue();
+}
+
+juce::MemoryBlock asBytes (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
 }
 
 /** The user folder's "preferences.xml" with the zoom given. */
@@ -239,7 +245,7 @@ TEST (PanelApp, DraggingHighGainUpRaisesTheHighBandAsTheEnginePredictsAndCtrlCli
     RecordProperty ("predicted_rise_db", juce::String (predictedRise, 3).toStdString());
 }
 
-TEST (PanelApp, AMalformedPresetDatabaseIsReportedOnceAndLeftAsItWas)
+TEST (PanelApp, AMalformedPresetDatabaseIsSetAsideToldOnceAndMadeAnewFromTheFactoryPresets)
 {
     JackServer server;
     ASSERT_TRUE (server.isReady());
@@ -254,15 +260,95 @@ TEST (PanelApp, AMalformedPresetDatabaseIsReportedOnceAndLeftAsItWas)
 
     Session session (app, server);
     ASSERT_EQ (session.windows.size(), 1);
-    EXPECT_EQ (findWindows ("Kest Arvel error", 20000).size(), 1);
+    EXPECT_EQ (findWindows ("Files set aside", 20000).size(), 1);
     juce::Thread::sleep (1500);
-    EXPECT_EQ (findWindows ("Kest Arvel error", 0).size(), 1) << "shown once";
+    EXPECT_EQ (findWindows ("Files set aside", 0).size(), 1) << "shown once";
+    EXPECT_EQ (findWindows ("Kest Arvel error", 0).size(), 0) << "the database made anew opens";
     EXPECT_TRUE (session.process->isRunning());
     EXPECT_EQ (session.quit(), 0);
 
-    juce::MemoryBlock after;
-    ASSERT_TRUE (database.loadFileAsData (after));
-    EXPECT_EQ (after, garbage) << "the file is kept byte for byte for the user to send in";
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (database.getSiblingFile ("presets.db.refused").loadFileAsData (kept));
+    EXPECT_EQ (kept, garbage) << "the file is kept byte for byte";
+    // As at a first start: a copy of the factory presets.
+    vx::PresetManager user ("Kest Arvel", 0, database),
+        factory ("Kest Arvel", 0, stagedSystem.getChildFile ("factory-presets.db"));
+    ASSERT_TRUE (user.open (false, false)) << user.getOpenError();
+    ASSERT_TRUE (factory.open (false, false));
+    ASSERT_GT (factory.getNumBanks(), 0);
+    EXPECT_EQ (user.getNumBanks(), factory.getNumBanks());
+    EXPECT_EQ (user.getNumPresets (0), factory.getNumPresets (0));
+}
+
+// Every file of the user folder that is read at start, made hostile at once: XML nested 200 000 levels deep (the
+// settings, the preferences, the update check's choices, the Initial Preset's state) and a database that is none.
+// The program starts, tells of them all in one message, runs on with defaults and saves its session at SIGTERM.
+TEST (PanelApp, HostileFilesOfTheUserFolderAreSetAsideAndToldInOneMessage)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    AppRun app;
+    const auto folder = app.getUserFolder();
+    folder.createDirectory();
+    const auto deep = juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000);
+    const auto deepValue = juce::String::repeatedString ("&lt;a&gt;", 200000);
+    juce::MemoryBlock deepState;
+    {
+        juce::MemoryOutputStream out (deepState, false);
+        out.writeInt (0x21324356);
+        out.writeInt (deep.getNumBytesAsUTF8() + 1);
+        out.write (deep.toRawUTF8(), deep.getNumBytesAsUTF8() + 1);
+    }
+    const std::pair<const char*, juce::MemoryBlock> files[] = {
+        { "standalone.xml", asBytes ("<PROPERTIES><VALUE name=\"windowX\" val=\"" + deepValue + "\"/></PROPERTIES>") },
+        { "preferences.xml", asBytes ("<PROPERTIES>" + deep + "</PROPERTIES>") },
+        { "versioncheck.xml", asBytes ("<PROPERTIES><VALUE name=\"x\" val=\"1\">" + deep + "</VALUE></PROPERTIES>") },
+        { "initial.bin", deepState },
+        { "presets.db", asBytes ("not a database") },
+    };
+    for (const auto& [name, bytes] : files)
+        ASSERT_TRUE (folder.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()));
+
+    Session session (app, server);
+    ASSERT_EQ (session.windows.size(), 1);
+    EXPECT_EQ (findWindows ("Files set aside", 20000).size(), 1);
+    EXPECT_TRUE (session.process->isRunning());
+    session.process->signal (SIGTERM);
+    EXPECT_EQ (session.process->waitForExit (quitTimeoutMs), 0);
+
+    for (const auto& [name, bytes] : files)
+    {
+        juce::MemoryBlock kept;
+        EXPECT_TRUE (folder.getChildFile (juce::String (name) + ".refused").loadFileAsData (kept)) << name;
+        EXPECT_EQ (kept, bytes) << name;
+    }
+    auto settings = readSettings (app.getSettingsFile());
+    ASSERT_NE (settings, nullptr) << "a fresh session is saved";
+    EXPECT_EQ (stateAttribute (settingsValue (*settings, "filterState"), "source_preset_name"), "Initial Preset");
+    EXPECT_TRUE (folder.getChildFile ("preferences.xml").loadFileAsString().contains ("userScalePercent"));
+    EXPECT_TRUE (folder.getChildFile ("initial.bin").hasIdenticalContentTo (folder.getChildFile ("default.bin")));
+}
+
+// A knob turned by hand, then SIGTERM: the quit writes the turned state, as the close button would.
+TEST (PanelApp, AKnobTurnedBeforeSigtermIsInTheSavedSession)
+{
+    JackServer server;
+    ASSERT_TRUE (server.isReady());
+    AppRun app;
+    writeSettings (app.getSettingsFile(), { { "windowX", "100" }, { "windowY", "100" } });
+    Session session (app, server);
+    ASSERT_EQ (session.windows.size(), 1);
+    const auto window = windowGeometry (session.windows[0]);
+    ASSERT_EQ (window.getPosition(), juce::Point<int> (100, 100));
+    dragUp (knobCentre (window, { 566, 208, 85, 90 }), 55);
+    juce::Thread::sleep (300 * sanitizerSlowdown());
+    session.process->signal (SIGTERM);
+    ASSERT_EQ (session.process->waitForExit (quitTimeoutMs), 0);
+
+    const auto stored = readSettings (app.getSettingsFile());
+    ASSERT_NE (stored, nullptr);
+    EXPECT_NEAR (normalisedValue (settingsValue (*stored, "filterState"), "high_gain"), 0.7f, 1.0e-6f)
+        << "two steps up from 0 dB";
 }
 
 TEST (PanelApp, AMissingFactoryDatabaseIsReported)

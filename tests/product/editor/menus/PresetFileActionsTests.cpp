@@ -408,3 +408,19 @@ TEST (PresetFiles, AllPresetsAsksOnlyAboutFilesThatWereThereBeforeTheRunAndNames
     EXPECT_EQ (FileActions::presetIn (old)->name, "Pad");
     EXPECT_EQ (on.presenter.shown.size(), 1u) << "everything was written";
 }
+
+TEST (PresetFiles, ImportIntoPresetsOpenForReadingOnlyIsRefusedBeforeAnyFileIsChosen)
+{
+    FileActions on;
+    auto& presets = FileActions::presets();
+    presets.close();
+    ASSERT_TRUE (presets.open (false, true));
+    pick (on.menu(), "Import preset(s)");
+    vx::test::pumpFor (30);
+    EXPECT_TRUE (on.presenter.fileRequests.empty());
+    ASSERT_EQ (on.presenter.shown.size(), 1u);
+    EXPECT_EQ (on.presenter.shown[0].title, "Presets are read-only");
+    EXPECT_TRUE (on.presenter.shown[0].message.contains (presets.getDatabaseFile().getFullPathName()));
+    presets.close();
+    EXPECT_TRUE (presets.open (true, true));
+}

@@ -1,6 +1,8 @@
 #include "PresetActionsFixture.h"
+#include "ScopedMount.h"
 
 #include "framework/core/state/StateDocument.h"
+#include "framework/core/utilities/WholeFileWriter.h"
 #include "product/editor/looks/KestAlertWindowLookAndFeel.h"
 #include "product/editor/looks/KestPopupMenuLookAndFeel.h"
 
@@ -261,8 +263,51 @@ TEST (KestToolbarPresetsMenu, AFailedInitialPresetActionSaysWhyAndChangesNothing
     ASSERT_TRUE (t.choose (restoreItem, true));
     ASSERT_EQ (t.messageTitles(), "Save error / Restore error");
     EXPECT_EQ (t.dialogs.shown[0].message, quoted (initial) + " already exists and is a directory");
-    EXPECT_EQ (t.dialogs.shown[1].message, "Unable to restore default content for initial preset");
+    EXPECT_EQ (t.dialogs.shown[1].message, "Unable to restore default content for initial preset\n\n" +
+                                               quoted (initial) + " already exists and is a directory");
     EXPECT_TRUE (CoreSnapshot (t) == before);
     EXPECT_TRUE (t.core().isDirty());
     EXPECT_TRUE (initial.isDirectory());
+}
+
+// Restoring copies "default.bin" over "initial.bin": on a disk with no room left the copy fails, says why, and leaves
+// the old Initial Preset whole. A small tmpfs is put over the user folder where one can be mounted (root), with the
+// two state files copied onto it; elsewhere the checked writer's fault seam stands in for the full disk.
+TEST (KestToolbarPresetsMenu, RestoringTheInitialPresetOnAFullDiskSaysWhyAndKeepsTheOldOne)
+{
+    PresetActions t;
+    t.setInput (0.9f);
+    t.dialogs.answers = { true };
+    ASSERT_TRUE (t.choose ("Save as Initial Preset"));
+    const auto folder = t.file ("initial.bin").getParentDirectory();
+    juce::MemoryBlock initial, fallback;
+    ASSERT_TRUE (t.file ("initial.bin").loadFileAsData (initial));
+    ASSERT_TRUE (t.file ("default.bin").loadFileAsData (fallback));
+    ASSERT_NE (initial, fallback);
+
+    auto disk = vx::test::ScopedMount::smallDisk (folder, 64);
+    std::unique_ptr<vx::WholeFileWriter::ScopedDiskFull> seam;
+    if (disk.isMounted())
+    {
+        ASSERT_TRUE (t.file ("initial.bin").replaceWithData (initial.getData(), initial.getSize()));
+        ASSERT_TRUE (t.file ("default.bin").replaceWithData (fallback.getData(), fallback.getSize()));
+        vx::test::ScopedMount::fill (folder);
+    }
+    else
+    {
+        RecordProperty ("full_tmpfs_skipped", disk.whyNot().toStdString());
+        seam = std::make_unique<vx::WholeFileWriter::ScopedDiskFull> (100);
+    }
+
+    t.dialogs.shown.clear();
+    t.dialogs.answers = { true };
+    ASSERT_TRUE (t.choose (restoreItem, true));
+    ASSERT_EQ (t.messageTitles(), "Restore error");
+    EXPECT_EQ (t.dialogs.shown[0].message, "Unable to restore default content for initial preset\n\nAn error occurred "
+                                           "when writing to " +
+                                               quoted (t.file ("initial.bin")) + " (No space left on device)");
+    juce::MemoryBlock after;
+    ASSERT_TRUE (t.file ("initial.bin").loadFileAsData (after));
+    EXPECT_EQ (after, initial);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
 }

@@ -141,16 +141,17 @@ TEST (KestToolbarSave, AFailedSaveSaysWhyAndKeepsTheStateUnsaved)
     t.core().pushUndoState ("Input Gain");
     const auto database = "\"" + t.file ("presets.db").getFullPathName() + "\"";
 
-    // Read-only: neither a new slot nor an overwrite.
+    // Read-only: neither a new slot nor an overwrite, refused before any name is asked.
     t.user().close();
     ASSERT_TRUE (t.user().open (false, true));
     const auto before = t.dump();
-    t.dialogs.texts = { juce::String ("Warm") };
     t.press ("saveAsButton");
     t.press ("saveButton");
-    ASSERT_EQ (t.messageTitles(), "Save error / Save error");
-    EXPECT_EQ (t.dialogs.shown[0].message, "The preset \"Warm\" could not be saved to " + database);
-    EXPECT_EQ (t.dialogs.shown[1].message, "The preset \"Cello\" could not be saved to " + database);
+    EXPECT_TRUE (t.dialogs.prompted.empty());
+    ASSERT_EQ (t.messageTitles(), "Presets are read-only / Presets are read-only");
+    EXPECT_EQ (t.dialogs.shown[0].message, "The database of presets " + database +
+                                               " is open for reading only:\nit was opened for reading\n\nNo preset "
+                                               "can be saved, renamed, deleted or imported in this session.");
     EXPECT_EQ (t.dump(), before);
     EXPECT_TRUE (t.core().isDirty());
     EXPECT_EQ (t.currentName(), "Cello");
@@ -160,7 +161,7 @@ TEST (KestToolbarSave, AFailedSaveSaysWhyAndKeepsTheStateUnsaved)
     t.user().close();
     t.dialogs.texts = { juce::String ("Warm") };
     t.press ("saveAsButton");
-    EXPECT_EQ (t.messageTitles(), "Save error / Save error / Save error");
+    EXPECT_EQ (t.messageTitles(), "Presets are read-only / Presets are read-only / Save error");
     EXPECT_TRUE (t.core().isDirty());
     EXPECT_TRUE (t.user().open (true, true));
 }
