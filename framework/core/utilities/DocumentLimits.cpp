@@ -40,6 +40,8 @@ std::unique_ptr<juce::XmlElement> DocumentLimits::readBinaryState (const void* d
 
 juce::String DocumentLimits::describeBytes (juce::uint64 bytes)
 {
-    return juce::File::descriptionOfSizeInBytes (static_cast<juce::int64> (bytes));
+    // The exact count too: near a cap the rounded sizes of the value and the cap read alike.
+    const auto exact = juce::String ((juce::int64) bytes) + " bytes";
+    return bytes < 1024 ? exact : juce::File::descriptionOfSizeInBytes ((juce::int64) bytes) + " (" + exact + ")";
 }
 } // namespace vx

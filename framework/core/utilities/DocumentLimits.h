@@ -32,7 +32,7 @@ struct DocumentLimits
     static std::unique_ptr<juce::XmlElement> readBinaryState (const void* data, size_t size,
                                                               juce::String* error = nullptr);
 
-    /** A size for messages, in the toolkit's words ("16 MB"). */
+    /** A size for messages: in the toolkit's words with the exact count ("16.0 MB (16777216 bytes)"). */
     static juce::String describeBytes (juce::uint64 bytes);
 };
 } // namespace vx

@@ -6,6 +6,7 @@
 #include "framework/core/resources/PreferencesSet.h"
 #include "framework/core/ui/DialogPresenter.h"
 #include "framework/core/ui/GuiUtilities.h"
+#include "framework/core/utilities/DocumentLimits.h"
 #include "framework/core/utilities/SafeXmlReader.h"
 #include "framework/gui/widgets/PresetDirtyIndicator.h"
 #include "framework/presets/browser/BankListBox.h"
@@ -1085,6 +1086,7 @@ bool PluginPresetManagerComponent::askForName (juce::String& name, bool isNew, b
     question.message = juce::String ("Enter a ") + (isNew ? "name for the new " : "new name for the ") + what;
     question.text = name;
     question.editorName = "name";
+    question.maximumLength = DocumentLimits::maximumNameLength; // what a document may carry back in
     question.okText = "OK";
     question.cancelText = "Cancel";
     question.associatedComponent = dialogParentComponent;

@@ -38,9 +38,5 @@ juce::Result StateClipboard::paste (vx::PluginCore& core, const juce::XmlElement
     constexpr int session = (int) vx::PluginCore::StateMode::session;
     juce::MemoryBlock packed;
     vx::StateDocument::pack (document, packed);
-    const auto data = packed.getData();
-    const auto size = (int) packed.getSize();
-    if (auto checked = core.checkStateData (data, size, session); checked.failed())
-        return checked;
-    return core.setStateData (data, size, session);
+    return core.setStateData (packed.getData(), (int) packed.getSize(), session);
 }
