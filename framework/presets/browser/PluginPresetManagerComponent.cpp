@@ -56,6 +56,12 @@ void storeDialogFolder (const juce::File& chosen)
                                       1, false);
 }
 
+/** A refusal's message with the reason it was refused, when one is known, on a line of its own. */
+juce::String withReason (const juce::String& message, const juce::String& reason)
+{
+    return reason.isEmpty() ? message : message + ":\n" + reason;
+}
+
 juce::String defaultFileName (const juce::String& name, const char* extension)
 {
     auto legal = juce::File::createLegalFileName (name);
@@ -1305,9 +1311,9 @@ void PluginPresetManagerComponent::pastePreset (int bankIndex, int presetIndex)
 
     juce::String error;
     if (auto document = ExchangeDocument::readText (readClipboard(), error))
-        if (userManager->importPreset (insert, bankIndex, presetIndex, std::move (document), {}, true))
+        if (userManager->importPreset (insert, bankIndex, presetIndex, std::move (document), {}, true, &error))
             return;
-    showMessage ("Invalid preset", "The clipboard content is not a valid preset for this product");
+    showMessage ("Invalid preset", withReason ("The clipboard content is not a valid preset for this product", error));
 }
 
 void PluginPresetManagerComponent::importPresetFromFile (int bankIndex, int presetIndex)
@@ -1329,8 +1335,9 @@ void PluginPresetManagerComponent::importPresetFromFile (int bankIndex, int pres
 
             if (document == nullptr ||
                 ! userManager->importPreset (insert, bankIndex, presetIndex, std::move (document),
-                                             file.getFileNameWithoutExtension(), true))
-                showMessage ("Invalid preset", "The file does not contain a valid preset for this product");
+                                             file.getFileNameWithoutExtension(), true, &error))
+                showMessage ("Invalid preset",
+                             withReason ("The file does not contain a valid preset for this product", error));
             selectImported (bankIndex, true, presetIndex);
         });
 }

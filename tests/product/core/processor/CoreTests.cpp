@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace juce
 {
@@ -294,6 +295,45 @@ TEST (Core, ScribbleOperationsChangeTheSetupMarkDirtyAndNotify)
     EXPECT_TRUE (core.isDirty()) << "dirty even without notification";
     EXPECT_EQ (recorder.calls.size(), 5);
     core.removeListener (&recorder);
+}
+
+TEST (Core, NoteOperationsKeepWithinTheCapsSoThatEveryStateTheyMakeLoadsAgain)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+
+    const auto tooLong = juce::String::repeatedString ("x", 100);
+    const int id = core.addScribble (tooLong, { 500000, -500000 }, 1.0e9f, true);
+    const auto& note = *core.getKestSetup()->getScribble (id);
+    EXPECT_EQ (note.text.length(), KestSetup::maximumScribbleTextLength);
+    EXPECT_EQ (juce::Point<int> (note.x, note.y), juce::Point<int> (100000, -100000));
+    EXPECT_EQ (note.height, KestSetup::maximumScribbleHeight);
+
+    core.setScribbleHeight (id, std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_EQ (note.height, KestSetup::maximumScribbleHeight) << "no number is no height";
+    core.setScribbleHeight (id, -3.0f, true);
+    EXPECT_EQ (note.height, 0.0f);
+    core.setScribbleText (id, tooLong + "y", true);
+    EXPECT_EQ (note.text, tooLong.substring (0, KestSetup::maximumScribbleTextLength));
+    core.setScribblePosition (id, { -200000, 7 }, true);
+    EXPECT_EQ (juce::Point<int> (note.x, note.y), juce::Point<int> (-100000, 7));
+
+    // At the count cap another note is refused and nothing changes.
+    while (core.canAddScribble())
+        core.addScribble ("n", {}, 29.5f, false);
+    EXPECT_EQ ((int) core.getKestSetup()->getScribbles().size(), KestSetup::maximumScribbles);
+    core.setDirty (false, false);
+    KestRecorder recorder;
+    core.addListener (&recorder);
+    EXPECT_EQ (core.addScribble ("one more", {}, 29.5f, true), 0);
+    EXPECT_FALSE (core.isDirty());
+    EXPECT_TRUE (recorder.calls.isEmpty());
+    core.removeListener (&recorder);
+
+    juce::MemoryBlock state;
+    core.getStateData ((int) vx::PluginCore::StateMode::preset, state);
+    EXPECT_TRUE (core.checkStateData (state.getData(), (int) state.getSize(), 1).wasOk());
 }
 
 TEST (Core, SavingAStateFileFailsWithItsMessageAndLeavesNoTemporaryFile)

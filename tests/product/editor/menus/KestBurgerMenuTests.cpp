@@ -194,6 +194,13 @@ TEST (BurgerMenu, AddScribblePlacesANewNoteAtTheNoteAreasCentreWhileNotesAreShow
 
     kest::test::OpenEditor::preferences().setValue (KestPreferenceIds::showScribbles, false, 0, true);
     EXPECT_FALSE (findItem (on.menu(), "Add Scribble")->isEnabled);
+
+    // Shown again, the notes at their cap take no more: one more would make a state that no longer loads.
+    kest::test::OpenEditor::preferences().setValue (KestPreferenceIds::showScribbles, true, 0, true);
+    EXPECT_TRUE (findItem (on.menu(), "Add Scribble")->isEnabled);
+    while (on.core().canAddScribble())
+        on.core().addScribble ("n", {}, 29.5f, false);
+    EXPECT_FALSE (findItem (on.menu(), "Add Scribble")->isEnabled);
 }
 
 TEST (BurgerMenu, PasteIsEnabledOnlyForAStateDocumentOfAKnownEffect)
