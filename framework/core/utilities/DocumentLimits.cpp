@@ -2,6 +2,8 @@
 
 #include "framework/core/utilities/SafeXmlReader.h"
 
+#include <cstring>
+
 namespace vx
 {
 juce::Result DocumentLimits::checkLength (const juce::String& text, int maximumLength, const juce::String& what)
@@ -21,19 +23,46 @@ juce::Result DocumentLimits::checkStateSize (juce::uint64 textBytes)
                                describeBytes (maximumStateBytes));
 }
 
+namespace
+{
+/** How many elements the text can hold at most: every "<" that starts a tag other than an end tag, a comment, an
+    instruction or a declaration. Well-formed XML has no bare "<" in attribute values or text, so this bounds the
+    elements. */
+int countStartTags (const char* text, size_t size)
+{
+    int count = 0;
+    for (auto* p = static_cast<const char*> (std::memchr (text, '<', size)); p != nullptr;)
+    {
+        const auto rest = size - (size_t) (p - text) - 1;
+        if (rest == 0 || (p[1] != '/' && p[1] != '!' && p[1] != '?'))
+            ++count;
+        p = static_cast<const char*> (std::memchr (p + 1, '<', rest));
+    }
+    return count;
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> DocumentLimits::readBinaryState (const void* data, size_t size, juce::String* error)
 {
+    const auto refuse = [error] (const juce::Result& checked) -> std::unique_ptr<juce::XmlElement>
+    {
+        if (error != nullptr)
+            *error = checked.getErrorMessage();
+        return nullptr;
+    };
+
     // The packing's length field and the bytes that follow it bound the text the reader would take.
     if (data != nullptr && size > 8)
     {
-        const auto length =
-            static_cast<size_t> (juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4));
-        if (const auto checked = checkStateSize (std::min (size - 8, length)); checked.failed())
-        {
-            if (error != nullptr)
-                *error = checked.getErrorMessage();
-            return nullptr;
-        }
+        auto* bytes = static_cast<const char*> (data);
+        const auto text = std::min (size - 8, static_cast<size_t> (juce::ByteOrder::littleEndianInt (bytes + 4)));
+        if (const auto checked = checkStateSize (text); checked.failed())
+            return refuse (checked);
+
+        if (const int elements = countStartTags (bytes + 8, text); elements > maximumStateElements)
+            return refuse (juce::Result::fail ("The state holds " + juce::String (elements) +
+                                               " elements; a state may hold at most " +
+                                               juce::String (maximumStateElements)));
     }
     return SafeXmlReader::parseBinaryState (data, size, error);
 }

@@ -17,6 +17,9 @@ struct DocumentLimits
     static constexpr int maximumAllowConditionLength = 1024;
     /** Bytes of a state's single-line text: five times a state that fills every note cap. */
     static constexpr size_t maximumStateBytes = 1024 * 1024;
+    /** Elements in a state: four times a state that fills every note cap. They are counted in the text before it
+        is parsed, so that a state full of notes is refused without a parse. */
+    static constexpr int maximumStateElements = 1024;
     /** Bytes of a preset document's text: a state at its cap as Base64 or indented inline, with the attributes. */
     static constexpr size_t maximumPresetDocumentBytes = 2 * maximumStateBytes;
 
@@ -27,8 +30,9 @@ struct DocumentLimits
     /** Fails when a state's text of that many bytes is beyond maximumStateBytes. */
     [[nodiscard]] static juce::Result checkStateSize (juce::uint64 textBytes);
 
-    /** The document of a binary state from outside. A text longer than maximumStateBytes is refused before anything
-        is parsed; any other goes to SafeXmlReader::parseBinaryState. Null with the reason in error when refused. */
+    /** The document of a binary state from outside. A text longer than maximumStateBytes or with more than
+        maximumStateElements elements is refused before anything is parsed; any other goes to
+        SafeXmlReader::parseBinaryState. Null with the reason in error when refused. */
     static std::unique_ptr<juce::XmlElement> readBinaryState (const void* data, size_t size,
                                                               juce::String* error = nullptr);
 

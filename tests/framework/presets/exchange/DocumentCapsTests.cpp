@@ -44,6 +44,19 @@ juce::MemoryBlock stateOfSize (size_t textBytes)
     return block;
 }
 
+/** A state of the product holding the given number of elements in all. */
+juce::MemoryBlock stateOfElements (int elements)
+{
+    juce::XmlElement state ("setup");
+    state.setAttribute ("version", 1);
+    state.createNewChildElement ("effect")->setAttribute ("id", "TA_BRNM");
+    for (int i = 2; i < elements; ++i)
+        state.createNewChildElement ("padding");
+    juce::MemoryBlock block;
+    vx::packBinaryState (state, block);
+    return block;
+}
+
 juce::String presetText (const juce::String& name, const juce::MemoryBlock& content)
 {
     return ExchangeDocument::toText (*PresetManager::presetDataToXml ({ name, 0, content, "Kest Arvel" }, false));
@@ -78,6 +91,10 @@ TEST (DocumentCaps, PresetsAndBanksBeyondACapAreRefusedWithTheCapAndTheValue)
         { "a state past it", presetText ("Over", stateOfSize (cap + 1)), false,
           "The preset's content is not a valid state: The state is 1.0 MB (1048577 bytes) long; a state may hold at "
           "most 1.0 MB (1048576 bytes)" },
+        { "a state of as many elements as it may hold", presetText ("Many", stateOfElements (1024)), false, {} },
+        { "a state of one more", presetText ("Many", stateOfElements (1025)), false,
+          "The preset's content is not a valid state: The state holds 1025 elements; a state may hold at most "
+          "1024" },
     };
 
     for (const auto& c : cases)
