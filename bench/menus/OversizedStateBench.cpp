@@ -127,7 +127,7 @@ int main (int argc, char** argv)
                  });
 
         // The same state as the burger menu's clipboard text: the menu reads the clipboard each time it opens.
-        const auto bigStateText = vx::ExchangeDocument::toText (*stateFullOfNotes (*core, 12 * megabyte));
+        const auto bigStateText = vx::ExchangeDocument::toText (*stateFullOfNotes (*core, 15 * megabyte));
         std::printf ("oversized_state_clipboard_text_size %.2f MB\n",
                      (double) bigStateText.getNumBytesAsUTF8() / (double) megabyte);
         vx::DialogPresenter::get().copyTextToClipboard (bigStateText);

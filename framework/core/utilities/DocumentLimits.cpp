@@ -42,6 +42,15 @@ int countStartTags (const char* text, size_t size)
 }
 } // namespace
 
+juce::Result DocumentLimits::checkStateElements (const char* text, size_t size)
+{
+    const int elements = countStartTags (text, size);
+    if (elements <= maximumStateElements)
+        return juce::Result::ok();
+    return juce::Result::fail ("The state holds " + juce::String (elements) + " elements; a state may hold at most " +
+                               juce::String (maximumStateElements));
+}
+
 std::unique_ptr<juce::XmlElement> DocumentLimits::readBinaryState (const void* data, size_t size, juce::String* error)
 {
     const auto refuse = [error] (const juce::Result& checked) -> std::unique_ptr<juce::XmlElement>
@@ -59,10 +68,8 @@ std::unique_ptr<juce::XmlElement> DocumentLimits::readBinaryState (const void* d
         if (const auto checked = checkStateSize (text); checked.failed())
             return refuse (checked);
 
-        if (const int elements = countStartTags (bytes + 8, text); elements > maximumStateElements)
-            return refuse (juce::Result::fail ("The state holds " + juce::String (elements) +
-                                               " elements; a state may hold at most " +
-                                               juce::String (maximumStateElements)));
+        if (const auto checked = checkStateElements (bytes + 8, text); checked.failed())
+            return refuse (checked);
     }
     return SafeXmlReader::parseBinaryState (data, size, error);
 }

@@ -30,6 +30,10 @@ struct DocumentLimits
     /** Fails when a state's text of that many bytes is beyond maximumStateBytes. */
     [[nodiscard]] static juce::Result checkStateSize (juce::uint64 textBytes);
 
+    /** Fails when the text of a state, as bytes, can hold more than maximumStateElements elements: it counts the
+        start tags without parsing. */
+    [[nodiscard]] static juce::Result checkStateElements (const char* text, size_t size);
+
     /** The document of a binary state from outside. A text longer than maximumStateBytes or with more than
         maximumStateElements elements is refused before anything is parsed; any other goes to
         SafeXmlReader::parseBinaryState. Null with the reason in error when refused. */

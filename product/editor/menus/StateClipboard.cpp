@@ -19,7 +19,8 @@ juce::String StateClipboard::stateText (vx::PluginCore& core)
 std::unique_ptr<juce::XmlElement> StateClipboard::readPastable (const juce::String& text,
                                                                 const vx::PluginCatalog& catalog)
 {
-    if (text.isEmpty())
+    // Counted before it is parsed: the menu reads the clipboard each time it opens.
+    if (text.isEmpty() || vx::DocumentLimits::checkStateElements (text.toRawUTF8(), text.getNumBytesAsUTF8()).failed())
         return nullptr;
 
     juce::String error;

@@ -24,8 +24,8 @@ public:
     /** The processor's session state as text: declaration with UTF-8 encoding, two-space indentation, CR LF. */
     static juce::String stateText (vx::PluginCore& core);
 
-    /** The document text holds when it parses with the safe reader and has an "effect" child whose "id" the catalog
-        knows; null for anything else. */
+    /** The document text holds when it keeps within the state's element cap, parses with the safe reader and has
+        an "effect" child whose "id" the catalog knows; null for anything else. */
     static std::unique_ptr<juce::XmlElement> readPastable (const juce::String& text, const vx::PluginCatalog& catalog);
 
     /** Restores the document as a host session, through the core's one path for states from outside: a document

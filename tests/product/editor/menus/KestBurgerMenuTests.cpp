@@ -229,6 +229,10 @@ TEST (BurgerMenu, PasteIsEnabledOnlyForAStateDocumentOfAKnownEffect)
         { "an entity bomb", bomb, false },
         { "200 000 nested elements", deep, false },
         { "50 MB", huge, false },
+        { "more elements than a state may hold",
+          "<setup version=\"1\"><effect id=\"TA_BRNM\"/><scribbles>" +
+              juce::String::repeatedString ("<scribble id=\"1\"/>", 1024) + "</scribbles></setup>",
+          false },
         { "a bare state of the effect", "<setup version=\"1\"><effect id=\"TA_BRNM\"/></setup>", true },
         { "the copied state", copied, true },
     };
