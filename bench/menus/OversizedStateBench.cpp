@@ -18,8 +18,8 @@
 // How long the running program takes to refuse a 16 MB preset full of sticky notes, along every path it can arrive
 // by: a preset file imported from the burger menu, the same preset pasted in the preset browser, the same state as
 // clipboard text while the burger menu opens, as a state file loaded and as a preset stored in the database. Then
-// the slowest documents that must still be read to be refused: a preset and a clipboard state just under their
-// size caps and a 16 MB bank, all full of notes. Each figure is a median in ms; the program's thread does all of it,
+// the slowest documents that must still be read to be refused: a preset and a clipboard state at the state's size
+// cap and a 16 MB bank, all full of notes. Each figure is a median in ms; the program's thread does all of it,
 // so each is how long the interface would stand still.
 
 namespace
@@ -145,6 +145,13 @@ int main (int argc, char** argv)
                  [&] { refusedOnce (core->loadPreset (presets, 0, slot).failed()); });
         failures += presets.deletePreset (0, slot, false) ? 0 : 1;
 
+        // For scale: loading a preset of the core's own, tried on a setup of its own first.
+        juce::MemoryBlock ownState;
+        core->getStateData ((int) vx::PluginCore::StateMode::preset, ownState);
+        failures += presets.insertPreset (0, -1, "Own", 0, &ownState, true, false) ? 0 : 1;
+        measure ("own_preset_load", [&] { failures += core->loadPreset (presets, 0, slot).wasOk() ? 0 : 1; });
+        failures += presets.deletePreset (0, slot, false) ? 0 : 1;
+
         // The slowest refusals left: documents just under their size caps that are read whole before their notes
         // are counted.
         const auto nearCapState = packed (*stateFullOfNotes (*core, megabyte - 8192));
@@ -166,18 +173,6 @@ int main (int argc, char** argv)
         vx::DialogPresenter::get().copyTextToClipboard (nearCapStateText);
         measure ("state_under_clipboard_cap_full_of_notes_menu_build",
                  [&] { bench::keep (KestBurgerMenu::create (context, false).getNumItems()); });
-        measure ("state_under_clipboard_cap_full_of_notes_paste_refusal",
-                 [&]
-                 {
-                     juce::String reason;
-                     const auto state = vx::ExchangeDocument::readText (nearCapStateText, reason);
-                     juce::MemoryBlock block;
-                     if (state != nullptr)
-                         vx::StateDocument::pack (*state, block);
-                     refusedOnce (core->setStateData (block.getData(), (int) block.getSize(),
-                                                      (int) vx::PluginCore::StateMode::session)
-                                      .failed());
-                 });
 
         // A bank is read up to the reader's cap, 16 MB: here 16 presets of 1 MB each, every one full of notes.
         auto bank = std::make_unique<juce::XmlElement> ("bank");
