@@ -48,6 +48,7 @@ juce::Result unpackState (const void* data, int size, std::unique_ptr<juce::XmlE
         return juce::Result::fail ("The state holds no document");
     return unpacked;
 }
+
 /** The state's document when a setup of its own takes it whole, else the refusal. A setup's restore may refuse a
     document halfway, after the notes or some parameters have changed: trying it aside first means that the running
     setup only ever meets states it takes whole. */
@@ -719,7 +720,7 @@ juce::Result PluginCore::loadStateFromFile (const juce::File& file, const juce::
     if (const auto checked =
             DocumentLimits::checkStateSize ((juce::uint64) std::max<juce::int64> (0, file.getSize() - packing));
         checked.failed())
-        return checked;
+        return juce::Result::fail ("Cannot load from " + inQuotes (file) + ". " + checked.getErrorMessage());
 
     juce::FileInputStream in (file);
     if (! in.openedOk())
