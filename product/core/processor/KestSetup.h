@@ -24,8 +24,9 @@ public:
         float height = 0.0f;
     };
 
-    /** Caps on the notes a state may carry, each near what the interface makes and well above what it has stored;
-        a state beyond one is refused, and the note operations keep within them. */
+    // Caps on the notes a state may carry, each near what the interface makes and well above what it has stored: a
+    // state beyond one is refused, and the note operations keep within them.
+
     /** Notes in one state: several times as many as fit on the panel side by side. */
     static constexpr int maximumScribbles = 256;
     /** Characters of a note's text: twice what the text dialog takes. */
