@@ -83,7 +83,7 @@ int main (int argc, char** argv)
         } texts[] = { { "state_check_own_state", state, true },
                       { "state_check_entity_bomb", entityBomb(), false },
                       { "state_check_200000_nested", deep, false },
-                      { "state_check_text_under_4mb_cap", underCap, false } };
+                      { "state_check_text_under_clipboard_cap", underCap, false } };
         for (const auto& t : texts)
         {
             bool pastable = false;

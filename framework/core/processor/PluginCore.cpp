@@ -1,6 +1,7 @@
 #include "framework/core/processor/PluginCore.h"
 
 #include "framework/core/processor/FailedAudioProcessor.h"
+#include "framework/core/utilities/DocumentLimits.h"
 #include "framework/core/utilities/TextUtilities.h"
 
 #include "framework/core/processor/PluginAutomation.h"
@@ -46,6 +47,35 @@ juce::Result unpackState (const void* data, int size, std::unique_ptr<juce::XmlE
     if (unpacked.wasOk() && xml == nullptr)
         return juce::Result::fail ("The state holds no document");
     return unpacked;
+}
+
+/** The state's document when a setup of its own takes it whole, else the refusal. A setup's restore may refuse a
+    document halfway, after the notes or some parameters have changed: trying it aside first means that the running
+    setup only ever meets states it takes whole. */
+juce::Result tryState (const void* data, int size, int mode, std::unique_ptr<juce::XmlElement>& state)
+{
+    std::unique_ptr<juce::XmlElement> xml;
+    if (auto unpacked = unpackState (data, size, xml); unpacked.failed())
+        return unpacked;
+    if (auto attributes = StateDocument::checkCoreAttributes (*xml, (PluginStateMode) mode); attributes.failed())
+        return attributes;
+
+    std::unique_ptr<PluginSetup> trial (createPluginSetup());
+    if (trial == nullptr)
+        return juce::Result::fail ("No setup could be built");
+    if (auto tried = trial->restoreFromXml (*xml, mode); tried.failed())
+        return tried;
+
+    state = std::move (xml);
+    return juce::Result::ok();
+}
+
+/** What the user database asks of a preset's content before a document may store it: that a preset load would
+    take it. */
+juce::Result checkPresetContent (const juce::MemoryBlock& content)
+{
+    std::unique_ptr<juce::XmlElement> state;
+    return tryState (content.getData(), (int) content.getSize(), (int) PluginStateMode::preset, state);
 }
 } // namespace
 
@@ -174,6 +204,10 @@ PluginCore::PluginCore (const Settings& settings)
     setupPlayer->getAudioThreadCall().setFunction ([this] { return setupPlayer->installPendingSetup (this); });
 
     resetUndoHistory ("Default state");
+
+    if (auto* resources = PluginResources::getInstance())
+        if (auto* presets = resources->getUserPresetManager())
+            presets->setContentCheck (checkPresetContent);
 
     hostEvents.setDelegate (this, this);
 
@@ -482,28 +516,27 @@ juce::Result PluginCore::setStateData (const void* data, int size, int mode)
         return juce::Result::ok();
 
     std::unique_ptr<juce::XmlElement> xml;
-    auto unpacked = unpackState (data, size, xml);
-    if (unpacked.failed())
-        return unpacked;
+    if (auto accepted = readAcceptedState (data, size, mode, xml); accepted.failed())
+        return accepted;
     return restoreStateFromXml (*xml, mode);
 }
 
 juce::Result PluginCore::checkStateData (const void* data, int size, int mode) const
 {
+    std::unique_ptr<juce::XmlElement> xml;
+    return readAcceptedState (data, size, mode, xml);
+}
+
+juce::Result PluginCore::readAcceptedState (const void* data, int size, int mode,
+                                            std::unique_ptr<juce::XmlElement>& state) const
+{
+    state.reset();
     if (size <= 0)
         return juce::Result::ok();
     if (! registered)
         return juce::Result::fail ("The core is not running");
 
-    std::unique_ptr<juce::XmlElement> xml;
-    auto unpacked = unpackState (data, size, xml);
-    if (unpacked.failed())
-        return unpacked;
-
-    std::unique_ptr<PluginSetup> trial (createPluginSetup());
-    if (trial == nullptr)
-        return juce::Result::fail ("No setup could be built");
-    return trial->restoreFromXml (*xml, mode);
+    return tryState (data, size, mode, state);
 }
 
 juce::Result PluginCore::restoreIntoNewSetup (const juce::XmlElement& state, int mode)
@@ -620,6 +653,7 @@ juce::Result PluginCore::loadPreset (PresetManager& manager, int bankIndex, int 
     juce::MemoryBlock content;
     const auto presetName = manager.getPresetName (bankIndex, presetIndex);
 
+    // Naming the source and cleaning the state after any failure below would pass the old state off as the preset.
     if (manager.isPresetEmpty (bankIndex, presetIndex))
     {
         std::unique_ptr<PluginSetup> fresh (createPluginSetup());
@@ -627,18 +661,25 @@ juce::Result PluginCore::loadPreset (PresetManager& manager, int bankIndex, int 
             if (auto xml = fresh->createXml())
                 StateDocument::pack (*xml, content);
     }
-    else if (! manager.getPresetContent (bankIndex, presetIndex, content))
+    else if (! manager.getPresetContent (bankIndex, presetIndex, content) || content.isEmpty())
     {
-        // Naming the source and cleaning the state would pass the old state off as the preset.
         return juce::Result::fail ("The preset \"" + presetName + "\" cannot be read from " +
                                    inQuotes (manager.getDatabaseFile()));
     }
 
-    const auto bankName = manager.getBankName (bankIndex);
-    const auto presetId = juce::String (manager.getPresetId (bankIndex, presetIndex));
+    std::unique_ptr<juce::XmlElement> state;
+    if (auto accepted = readAcceptedState (content.getData(), (int) content.getSize(), (int) StateMode::preset, state);
+        accepted.failed())
+        return accepted;
 
-    auto result = setStateData (content.getData(), (int) content.getSize(), (int) StateMode::preset);
+    return applyLoadedState (state.get(), manager.getBankName (bankIndex), presetName,
+                             juce::String (manager.getPresetId (bankIndex, presetIndex)));
+}
 
+juce::Result PluginCore::applyLoadedState (const juce::XmlElement* state, const juce::String& bankName,
+                                           const juce::String& presetName, const juce::String& presetId)
+{
+    const auto result = state != nullptr ? restoreStateFromXml (*state, (int) StateMode::preset) : juce::Result::ok();
     setSource (bankName, presetName, presetId, true);
     setDirty (false, true);
     resetUndoHistory (presetName);
@@ -674,21 +715,29 @@ juce::Result PluginCore::loadStateFromFile (const juce::File& file, const juce::
     if (! file.exists())
         return juce::Result::fail ("Cannot load from " + inQuotes (file) + " because it does not exist");
 
+    // A state's packing adds 9 bytes to its text; a larger file is refused before it is read.
+    constexpr juce::int64 packing = 9;
+    if (const auto checked =
+            DocumentLimits::checkStateSize ((juce::uint64) std::max<juce::int64> (0, file.getSize() - packing));
+        checked.failed())
+        return juce::Result::fail ("Cannot load from " + inQuotes (file) + ". " + checked.getErrorMessage());
+
     juce::FileInputStream in (file);
     if (! in.openedOk())
         return juce::Result::fail ("Unable to read from " + inQuotes (file));
 
+    // Read through the cap rather than by the size the file reports: a file that grows meanwhile reports too little.
     juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes);
+    in.readIntoMemoryBlock (bytes, (ssize_t) (DocumentLimits::maximumStateBytes + packing + 1));
     if (bytes.isEmpty())
         return juce::Result::fail ("Cannot load from " + inQuotes (file) + " because it is empty");
 
-    auto result = setStateData (bytes.getData(), (int) bytes.getSize(), (int) StateMode::preset);
+    std::unique_ptr<juce::XmlElement> state;
+    if (auto accepted = readAcceptedState (bytes.getData(), (int) bytes.getSize(), (int) StateMode::preset, state);
+        accepted.failed())
+        return accepted;
 
-    setSource ({}, presetName, presetId, true);
-    setDirty (false, true);
-    resetUndoHistory (presetName);
-    return result;
+    return applyLoadedState (state.get(), {}, presetName, presetId);
 }
 
 template <typename Setter>

@@ -179,13 +179,16 @@ public:
     std::unique_ptr<juce::XmlElement> createStateXml (int mode);
     /** createStateXml packed as a binary state. */
     void getStateData (int mode, juce::MemoryBlock& block);
-    /** No bytes restore nothing and succeed; bytes that are not a packed state fail and change nothing. */
+    /** No bytes restore nothing and succeed. Otherwise the state is checked as checkStateData checks it before
+        anything is applied: a refused state changes nothing and its reason is returned. */
     juce::Result setStateData (const void* data, int size, int mode);
-    /** What setStateData would return for the bytes, found by restoring them into a fresh setup of their own:
-        nothing of the core changes. */
+    /** Whether setStateData, loadPreset or loadStateFromFile would accept the bytes as a state of the mode, and if
+        not why: they are unpacked within the caps and restored into a fresh setup of their own, so nothing of the
+        core changes. No bytes are accepted (as no state). */
     [[nodiscard]] juce::Result checkStateData (const void* data, int size, int mode) const;
     /** Applies a state in place or through a new setup, then the core attributes of the mode, the listeners and
-        the host automation; returns the setup's result. */
+        the host automation; returns the setup's result. The state is not checked first: outside states come in
+        through setStateData, loadPreset or loadStateFromFile. */
     juce::Result restoreStateFromXml (const juce::XmlElement& state, int mode);
 
     /** Stores where the state came from in the current setup; sourceChanged when any part changed and notify. */
@@ -193,11 +196,14 @@ public:
                     bool notify);
 
     /** Loads a slot (an empty one gives a fresh setup's state), names the source after it, clears the dirty flag
-        and restarts the undo history. Fails when the restore fails or the slot's content cannot be read. */
+        and restarts the undo history. A content that cannot be read or that checkStateData refuses fails and
+        changes nothing. */
     juce::Result loadPreset (PresetManager& manager, int bankIndex, int presetIndex);
     /** Writes the preset-mode state and the name into the slot; on success the state is clean with the slot as
         its source. A refused write is returned and leaves dirty flag, source and undo history as they were. */
     juce::Result savePreset (PresetManager& manager, int bankIndex, int presetIndex, const juce::String& name);
+    /** Loads a state file as loadPreset loads a slot, naming the source presetName; a file that cannot be read or
+        whose state checkStateData refuses fails and changes nothing. */
     juce::Result loadStateFromFile (const juce::File& file, const juce::String& presetName,
                                     const juce::String& presetId);
 
@@ -276,6 +282,12 @@ private:
     void callListeners (Function&& f);
     void reportLatency (int numSamples);
     void readPlayHead();
+    /** The state of the bytes when checkStateData accepts them (null for no bytes), else the refusal. */
+    juce::Result readAcceptedState (const void* data, int size, int mode,
+                                    std::unique_ptr<juce::XmlElement>& state) const;
+    /** Applies an accepted state of a preset slot or file, then names its source, cleans and restarts the history. */
+    juce::Result applyLoadedState (const juce::XmlElement* state, const juce::String& bankName,
+                                   const juce::String& presetName, const juce::String& presetId);
     juce::Result restoreIntoNewSetup (const juce::XmlElement& state, int mode);
     void applyCoreAttributes (const juce::XmlElement& state, int mode);
     template <typename Setter>

@@ -1,7 +1,7 @@
 #include "framework/core/state/StateDocument.h"
 
 #include "framework/core/utilities/BinaryState.h"
-#include "framework/core/utilities/SafeXmlReader.h"
+#include "framework/core/utilities/DocumentLimits.h"
 
 namespace vx
 {
@@ -43,6 +43,24 @@ StateDocument::CoreAttributes StateDocument::readCoreAttributes (const juce::Xml
     return a;
 }
 
+juce::Result StateDocument::checkCoreAttributes (const juce::XmlElement& e, PluginStateMode mode)
+{
+    if (mode != PluginStateMode::session)
+        return juce::Result::ok();
+
+    const auto a = readCoreAttributes (e);
+    const std::pair<const juce::String*, const char*> names[] = {
+        { &a.sourceBankName, "The source's bank name" },
+        { &a.sourcePresetName, "The source's preset name" },
+        { &a.sourcePresetId, "The source's preset id" },
+    };
+    for (const auto& [text, what] : names)
+        if (auto checked = DocumentLimits::checkLength (*text, DocumentLimits::maximumNameLength, what);
+            checked.failed())
+            return checked;
+    return juce::Result::ok();
+}
+
 void StateDocument::pack (const juce::XmlElement& document, juce::MemoryBlock& destination)
 {
     packBinaryState (document, destination);
@@ -55,7 +73,7 @@ juce::Result StateDocument::unpack (const void* data, size_t size, std::unique_p
         return juce::Result::ok();
 
     juce::String error;
-    document = SafeXmlReader::parseBinaryState (data, size, &error);
+    document = DocumentLimits::readBinaryState (data, size, &error);
     return document != nullptr ? juce::Result::ok() : juce::Result::fail (error);
 }
 } // namespace vx

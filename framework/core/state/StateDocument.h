@@ -36,10 +36,15 @@ public:
     /** Reads the attributes with their defaults and the legacy names older versions wrote. */
     static CoreAttributes readCoreAttributes (const juce::XmlElement& setupElement);
 
+    /** Whether what the mode reads of the core's attributes keeps within the caps (the source's names, in session
+        mode); the reason when not. */
+    [[nodiscard]] static juce::Result checkCoreAttributes (const juce::XmlElement& setupElement, PluginStateMode mode);
+
     /** The binary state: magic, length, the single-line text and a zero byte. */
     static void pack (const juce::XmlElement& document, juce::MemoryBlock& destination);
 
-    /** Unpacks a binary state through the safe reader. No bytes is no state: success with a null document. */
+    /** Unpacks a binary state through the safe reader, refusing a text beyond the state cap unread. No bytes is no
+        state: success with a null document. */
     static juce::Result unpack (const void* data, size_t size, std::unique_ptr<juce::XmlElement>& document);
 };
 } // namespace vx

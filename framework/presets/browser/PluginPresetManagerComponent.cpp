@@ -6,6 +6,7 @@
 #include "framework/core/resources/PreferencesSet.h"
 #include "framework/core/ui/DialogPresenter.h"
 #include "framework/core/ui/GuiUtilities.h"
+#include "framework/core/utilities/DocumentLimits.h"
 #include "framework/core/utilities/SafeXmlReader.h"
 #include "framework/gui/widgets/PresetDirtyIndicator.h"
 #include "framework/presets/browser/BankListBox.h"
@@ -53,6 +54,12 @@ void storeDialogFolder (const juce::File& chosen)
     if (auto* preferences = getPreferences())
         (void) preferences->setValue (PreferenceIds::lastDialogDirectory, chosen.getParentDirectory().getFullPathName(),
                                       1, false);
+}
+
+/** A refusal's message with the reason it was refused, when one is known, on a line of its own. */
+juce::String withReason (const juce::String& message, const juce::String& reason)
+{
+    return reason.isEmpty() ? message : message + ":\n" + reason;
 }
 
 juce::String defaultFileName (const juce::String& name, const char* extension)
@@ -1084,6 +1091,7 @@ bool PluginPresetManagerComponent::askForName (juce::String& name, bool isNew, b
     question.message = juce::String ("Enter a ") + (isNew ? "name for the new " : "new name for the ") + what;
     question.text = name;
     question.editorName = "name";
+    question.maximumLength = DocumentLimits::maximumNameLength; // what a document may carry back in
     question.okText = "OK";
     question.cancelText = "Cancel";
     question.associatedComponent = dialogParentComponent;
@@ -1302,9 +1310,9 @@ void PluginPresetManagerComponent::pastePreset (int bankIndex, int presetIndex)
 
     juce::String error;
     if (auto document = ExchangeDocument::readText (readClipboard(), error))
-        if (userManager->importPreset (insert, bankIndex, presetIndex, std::move (document), {}, true))
+        if (userManager->importPreset (insert, bankIndex, presetIndex, std::move (document), {}, true, &error))
             return;
-    showMessage ("Invalid preset", "The clipboard content is not a valid preset for this product");
+    showMessage ("Invalid preset", withReason ("The clipboard content is not a valid preset for this product", error));
 }
 
 void PluginPresetManagerComponent::importPresetFromFile (int bankIndex, int presetIndex)
@@ -1326,8 +1334,9 @@ void PluginPresetManagerComponent::importPresetFromFile (int bankIndex, int pres
 
             if (document == nullptr ||
                 ! userManager->importPreset (insert, bankIndex, presetIndex, std::move (document),
-                                             file.getFileNameWithoutExtension(), true))
-                showMessage ("Invalid preset", "The file does not contain a valid preset for this product");
+                                             file.getFileNameWithoutExtension(), true, &error))
+                showMessage ("Invalid preset",
+                             withReason ("The file does not contain a valid preset for this product", error));
             selectImported (bankIndex, true, presetIndex);
         });
 }

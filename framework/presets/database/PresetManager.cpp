@@ -1,6 +1,7 @@
 #include "framework/presets/database/PresetManager.h"
 
 #include "framework/core/utilities/DelimitedString.h"
+#include "framework/core/utilities/DocumentLimits.h"
 #include "framework/presets/database/SqlStatement.h"
 
 #include <sqlite3.h>
@@ -25,6 +26,13 @@ const juce::String pmPresetInserted ("pm_pi");
 const juce::String pmPresetDeleted ("pm_pd");
 const juce::String pmPresetChanged ("pm_ph");
 const juce::String pmPresetMoved ("pm_pm");
+
+/** A name as the model keeps it. Beyond the cap (only another program can have stored that) it is cut there, so
+    that menus and lists stay usable; the file keeps it whole. */
+juce::String cappedText (const juce::String& text, int maximumLength)
+{
+    return text.length() > maximumLength ? text.substring (0, maximumLength) : text;
+}
 
 const juce::String& emptyString()
 {
@@ -179,6 +187,12 @@ void PresetManager::setContentConverter (const juce::String& foreignProductName,
         contentConverters.erase (foreignProductName);
     else
         contentConverters[foreignProductName] = std::move (converter);
+}
+
+void PresetManager::setContentCheck (ContentCheck check)
+{
+    const juce::ScopedWriteLock sl (lock);
+    contentCheck = std::move (check);
 }
 
 void PresetManager::setAllowConditionEvaluator (std::unique_ptr<AllowConditionEvaluator> evaluator)
@@ -434,7 +448,7 @@ bool PresetManager::reload (bool notify)
                 renumbered[bankId] = n;
 
             Bank bank;
-            bank.name = statement.getText (2);
+            bank.name = cappedText (statement.getText (2), DocumentLimits::maximumNameLength);
             bank.createdWithVersionCode = statement.getInt (3);
             bank.allowCondition = statement.getText (4);
             bank.allowed = true;
@@ -468,7 +482,7 @@ bool PresetManager::reload (bool notify)
             preset.contentId = statement.isNull (4) ? 0 : statement.getInt64 (4);
             if (preset.contentId != 0)
             {
-                preset.name = statement.getText (3);
+                preset.name = cappedText (statement.getText (3), DocumentLimits::maximumNameLength);
                 preset.flag = statement.getInt (5);
             }
             newPresets[presetId] = preset;

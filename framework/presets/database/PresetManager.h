@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -107,6 +108,9 @@ public:
         virtual bool isAllowed (const juce::String& allowCondition) = 0;
     };
 
+    /** Whether a preset content that a document brings may be stored; the reason when not. */
+    using ContentCheck = std::function<juce::Result (const juce::MemoryBlock& content)>;
+
     /** Slot indices from this on are refused: a hostile bank document would otherwise fill millions of rows. */
     static constexpr int maxPresetsPerBank = 10000;
 
@@ -151,6 +155,10 @@ public:
     /** The installed converter, or null; owned by the manager. */
     FormatConverter* getFormatConverter() const noexcept { return formatConverter.get(); }
     void setContentConverter (const juce::String& foreignProductName, std::unique_ptr<ContentConverter> converter);
+    /** Installs the check every non-empty content read from a document must pass besides being a binary state
+        within the caps: the core installs its trial restore, so that no preset it would refuse to load is stored.
+        An empty function removes it. */
+    void setContentCheck (ContentCheck check);
     /** Installs the evaluator and re-evaluates the banks of an open database. */
     void setAllowConditionEvaluator (std::unique_ptr<AllowConditionEvaluator> evaluator);
 
@@ -234,12 +242,14 @@ public:
     std::unique_ptr<juce::XmlElement> validateBankXml (std::unique_ptr<juce::XmlElement> element,
                                                        const juce::String& fallbackName,
                                                        juce::String* reason = nullptr) const;
-    /** The preset a document holds. Its content must be strict Base64 of a binary state that the safe reader
-        accepts, an inline state, or nothing at all (an empty content). */
+    /** The preset a document holds. Its name must keep within DocumentLimits::maximumNameLength, and its content
+        must be strict Base64 of a binary state within the state cap that the safe reader and the content check
+        accept, an inline state that they accept, or nothing at all (an empty content). */
     std::optional<PresetData> parsePreset (std::unique_ptr<juce::XmlElement> element, const juce::String& fallbackName,
                                            juce::String* reason = nullptr) const;
-    /** The bank a document holds. A "preset" child whose "index" is missing, not a number, negative, beyond the slot
-        cap (or presetsPerBank) or already taken is skipped, as is a child that parsePreset refuses. */
+    /** The bank a document holds; its name and allow condition must keep within their caps. A "preset" child whose
+       "index" is missing, not a number, negative, beyond the slot cap (or presetsPerBank) or already taken is skipped,
+       as is a child that parsePreset refuses. */
     std::optional<BankData> parseBank (std::unique_ptr<juce::XmlElement> element, const juce::String& fallbackName,
                                        juce::String* reason = nullptr) const;
     /** parsePreset, then storePreset into the slot (insert: a new slot, banks of variable size only). */
@@ -273,6 +283,7 @@ private:
     std::unique_ptr<AllowConditionEvaluator> allowConditionEvaluator;
     juce::String openError, readOnlyReason;
     int openErrorCode = 0;
+    ContentCheck contentCheck;
 
     // Everything below runs with the write lock held.
     void internalClose();

@@ -1,11 +1,62 @@
 #include "framework/presets/exchange/ExchangeDocument.h"
 
+#include "framework/core/utilities/DocumentLimits.h"
 #include "framework/core/utilities/SafeXmlReader.h"
 #include "framework/core/utilities/TextUtilities.h"
 #include "framework/core/utilities/WholeFileWriter.h"
 
+#include <string_view>
+
 namespace vx
 {
+namespace
+{
+/** Whether the text's start names "preset" as its root element, past a byte order mark, white space, the
+    declaration, instructions and comments. Read as bytes: the start may end inside a character, and nothing of the
+    text has been checked yet. */
+bool startsAsPreset (const char* text, size_t size)
+{
+    std::string_view rest (text, size);
+    if (rest.substr (0, 3) == "\xef\xbb\xbf")
+        rest.remove_prefix (3);
+
+    const auto isSpace = [] (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    for (;;)
+    {
+        while (! rest.empty() && isSpace (rest.front()))
+            rest.remove_prefix (1);
+        if (rest.empty() || rest.front() != '<')
+            return false;
+        const std::string_view end = rest.substr (0, 2) == "<?" ? "?>" : rest.substr (0, 4) == "<!--" ? "-->" : "";
+        if (end.empty())
+            break;
+        const auto found = rest.find (end);
+        if (found == std::string_view::npos)
+            return false;
+        rest.remove_prefix (found + end.size());
+    }
+
+    rest.remove_prefix (1);
+    size_t length = 0;
+    while (length < rest.size() && ! isSpace (rest[length]) && rest[length] != '>' && rest[length] != '/')
+        ++length;
+    return rest.substr (0, length) == "preset";
+}
+
+/** A preset is refused by its size alone: its cap lies far below the reader's, which a bank may fill. */
+juce::Result checkDocumentSize (bool isPreset, juce::uint64 bytes)
+{
+    if (! isPreset || bytes <= DocumentLimits::maximumPresetDocumentBytes)
+        return juce::Result::ok();
+    return juce::Result::fail ("The preset document is " + DocumentLimits::describeBytes (bytes) +
+                               " long; a preset may hold at most " +
+                               DocumentLimits::describeBytes (DocumentLimits::maximumPresetDocumentBytes));
+}
+
+/** Enough of a document's start to find its root tag behind a declaration and a comment or two. */
+constexpr size_t headBytes = 4096;
+} // namespace
+
 std::unique_ptr<juce::XmlElement> ExchangeDocument::readFile (const juce::File& file, juce::String& error)
 {
     if (file.isDirectory())
@@ -19,19 +70,53 @@ std::unique_ptr<juce::XmlElement> ExchangeDocument::readFile (const juce::File& 
         return nullptr;
     }
 
+    const auto refused = [&] (const juce::String& reason)
+    {
+        error = "Cannot load from " + inQuotes (file) + ". " + reason + ".";
+        return nullptr;
+    };
+
+    // The start is read first, so that a preset far beyond its cap is refused without reading the rest.
+    const auto size = (juce::uint64) std::max<juce::int64> (0, file.getSize());
+    {
+        juce::MemoryBlock head;
+        if (juce::FileInputStream in (file); in.openedOk())
+            in.readIntoMemoryBlock (head, (ssize_t) headBytes);
+        if (const auto checked =
+                checkDocumentSize (startsAsPreset ((const char*) head.getData(), head.getSize()), size);
+            checked.failed())
+            return refused (checked.getErrorMessage());
+    }
+
     juce::String reason;
     auto document = SafeXmlReader::parseFile (file, &reason);
     if (document == nullptr)
-        error = "Cannot load from " + inQuotes (file) + ". " + reason + ".";
+        return refused (reason);
+    if (const auto checked = checkDocumentSize (document->hasTagName ("preset"), size); checked.failed())
+        return refused (checked.getErrorMessage());
     return document;
 }
 
 std::unique_ptr<juce::XmlElement> ExchangeDocument::readText (const juce::String& text, juce::String& error)
 {
+    const auto refused = [&] (const juce::String& reason)
+    {
+        error = "The text is not a readable document. " + reason + ".";
+        return nullptr;
+    };
+
+    const auto utf8 = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+    if (const auto checked = checkDocumentSize (startsAsPreset (utf8, std::min (size, headBytes)), size);
+        checked.failed())
+        return refused (checked.getErrorMessage());
+
     juce::String reason;
     auto document = SafeXmlReader::parse (text, &reason);
     if (document == nullptr)
-        error = "The text is not a readable document. " + reason + ".";
+        return refused (reason);
+    if (const auto checked = checkDocumentSize (document->hasTagName ("preset"), size); checked.failed())
+        return refused (checked.getErrorMessage());
     return document;
 }
 

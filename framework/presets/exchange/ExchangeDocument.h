@@ -7,8 +7,10 @@
 namespace vx
 {
 /** Preset and bank documents as files and as clipboard text. Reading goes through the safe reader (size cap, no
-    declarations, bounded nesting); writing uses JUCE's default text format (an XML declaration with UTF-8 encoding,
-    indented, CR LF line ends). Every failure comes with a text that can be shown to the user as it is. */
+    declarations, bounded nesting); a text whose root is a "preset" is refused beyond
+    DocumentLimits::maximumPresetDocumentBytes, found from its start before the rest is read. Writing uses JUCE's
+    default text format (an XML declaration with UTF-8 encoding, indented, CR LF line ends). Every failure comes with
+    a text that can be shown to the user as it is. */
 class ExchangeDocument
 {
 public:

@@ -4,6 +4,7 @@
 
 #include "framework/core/utilities/Base64.h"
 #include "framework/core/utilities/BinaryState.h"
+#include "framework/core/utilities/DocumentLimits.h"
 #include "framework/core/utilities/SafeXmlReader.h"
 #include "framework/core/utilities/TextUtilities.h"
 
@@ -317,6 +318,10 @@ std::optional<PresetManager::PresetData> PresetManager::parsePreset (std::unique
     PresetData data;
     data.name = e->getStringAttribute (attributeName);
     data.productName = e->getStringAttribute (attributeProductName);
+    if (const auto checked =
+            DocumentLimits::checkLength (data.name, DocumentLimits::maximumNameLength, "The preset's name");
+        checked.failed())
+        return refuse<Refused> (reason, checked.getErrorMessage());
     if (! readIntegerAttribute (*e, attributeFlag, 0, data.flag))
         return refuse<Refused> (reason, "The preset's flag is not a number");
     if (data.productName != productName)
@@ -332,12 +337,18 @@ std::optional<PresetManager::PresetData> PresetManager::parsePreset (std::unique
         packBinaryState (*state, data.content);
     }
 
-    // The content reaches the core as a state later; whatever the safe reader would refuse then is refused now.
+    // The content reaches the core as a state later; whatever the core would refuse then is refused now.
     if (! data.content.isEmpty())
     {
         juce::String stateError;
-        if (SafeXmlReader::parseBinaryState (data.content.getData(), data.content.getSize(), &stateError) == nullptr)
+        if (DocumentLimits::readBinaryState (data.content.getData(), data.content.getSize(), &stateError) == nullptr)
             return refuse<Refused> (reason, "The preset's content is not a valid state: " + stateError);
+
+        const juce::ScopedReadLock sl (lock);
+        if (contentCheck != nullptr)
+            if (const auto checked = contentCheck (data.content); checked.failed())
+                return refuse<Refused> (reason, "The preset's content is not a state this product loads: " +
+                                                    checked.getErrorMessage());
     }
     return data;
 }
@@ -359,6 +370,14 @@ std::optional<PresetManager::BankData> PresetManager::parseBank (std::unique_ptr
         return refuse<Refused> (reason, "The bank's version code is not a number");
     if (data.productName != productName)
         return refuse<Refused> (reason, "The bank belongs to another product (" + inQuotes (data.productName) + ")");
+    if (const auto checked =
+            DocumentLimits::checkLength (data.name, DocumentLimits::maximumNameLength, "The bank's name");
+        checked.failed())
+        return refuse<Refused> (reason, checked.getErrorMessage());
+    if (const auto checked = DocumentLimits::checkLength (
+            data.allowCondition, DocumentLimits::maximumAllowConditionLength, "The bank's allow condition");
+        checked.failed())
+        return refuse<Refused> (reason, checked.getErrorMessage());
 
     const int slotLimit = hasFixedSize() ? juce::jmin (presetsPerBank, (int) maxPresetsPerBank) : maxPresetsPerBank;
 

@@ -8,6 +8,8 @@
 #include "framework/core/utilities/WholeFileWriter.h"
 #include "product/core/processor/KestSetup.h"
 
+#include <cmath>
+
 namespace
 {
 using vx::inQuotes;
@@ -123,10 +125,18 @@ int KestCore::addScribble (const juce::String& text, juce::Point<int> centre, fl
         return 0;
 
     const int id = s->addScribble (text, centre, height);
+    if (id == 0)
+        return 0;
     setDirty (true, notify);
     if (notify)
         callKestListeners ([this, id] (KestCoreListener& l) { l.scribbleAdded (*this, id); });
     return id;
+}
+
+bool KestCore::canAddScribble() const noexcept
+{
+    auto* s = getKestSetup();
+    return s != nullptr && s->canAddScribble();
 }
 
 void KestCore::removeScribble (int id, bool notify)
@@ -140,8 +150,9 @@ void KestCore::removeScribble (int id, bool notify)
         callKestListeners ([this, id] (KestCoreListener& l) { l.scribbleRemoved (*this, id); });
 }
 
-void KestCore::setScribbleText (int id, const juce::String& text, bool notify)
+void KestCore::setScribbleText (int id, const juce::String& newText, bool notify)
 {
+    const auto text = KestSetup::cappedScribbleText (newText);
     auto* s = getKestSetup();
     auto* scribble = s != nullptr ? s->getScribble (id) : nullptr;
     if (scribble == nullptr || scribble->text == text)
@@ -153,8 +164,11 @@ void KestCore::setScribbleText (int id, const juce::String& text, bool notify)
         callKestListeners ([this, id] (KestCoreListener& l) { l.scribbleTextChanged (*this, id); });
 }
 
-void KestCore::setScribbleHeight (int id, float height, bool notify)
+void KestCore::setScribbleHeight (int id, float newHeight, bool notify)
 {
+    if (! std::isfinite (newHeight))
+        return;
+    const auto height = KestSetup::clampedScribbleHeight (newHeight);
     auto* s = getKestSetup();
     auto* scribble = s != nullptr ? s->getScribble (id) : nullptr;
     if (scribble == nullptr || scribble->height == height)
@@ -166,8 +180,9 @@ void KestCore::setScribbleHeight (int id, float height, bool notify)
         callKestListeners ([this, id] (KestCoreListener& l) { l.scribbleHeightChanged (*this, id); });
 }
 
-void KestCore::setScribblePosition (int id, juce::Point<int> centre, bool notify)
+void KestCore::setScribblePosition (int id, juce::Point<int> newCentre, bool notify)
 {
+    const auto centre = KestSetup::clampedScribbleCentre (newCentre);
     auto* s = getKestSetup();
     auto* scribble = s != nullptr ? s->getScribble (id) : nullptr;
     if (scribble == nullptr || (scribble->x == centre.x && scribble->y == centre.y))

@@ -58,7 +58,12 @@ public:
     bool isAActive() const noexcept { return aIsActive; }
     const juce::MemoryBlock& getOtherABState() const noexcept { return otherABState; }
 
+    /** The note operations keep within the setup's caps, so that every state they make loads again: addScribble
+        gives 0 and changes nothing when the notes are at their cap, and texts, centres and heights are brought
+        within theirs. */
     int addScribble (const juce::String& text, juce::Point<int> centre, float height, bool notify);
+    /** Whether another note may be added. */
+    bool canAddScribble() const noexcept;
     void removeScribble (int id, bool notify);
     void setScribbleText (int id, const juce::String& text, bool notify);
     void setScribbleHeight (int id, float height, bool notify);

@@ -2,7 +2,9 @@
 
 #include "dsp/engine/TPublicEffect.h"
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 KestSetup::KestSetup() = default;
 
@@ -66,14 +68,34 @@ int KestSetup::takeScribbleId()
     return id;
 }
 
+juce::String KestSetup::cappedScribbleText (const juce::String& text)
+{
+    return text.length() > maximumScribbleTextLength ? text.substring (0, maximumScribbleTextLength) : text;
+}
+
+juce::Point<int> KestSetup::clampedScribbleCentre (juce::Point<int> centre)
+{
+    return { juce::jlimit (-maximumScribbleCoordinate, maximumScribbleCoordinate, centre.x),
+             juce::jlimit (-maximumScribbleCoordinate, maximumScribbleCoordinate, centre.y) };
+}
+
+float KestSetup::clampedScribbleHeight (float height)
+{
+    return std::isfinite (height) ? juce::jlimit (0.0f, maximumScribbleHeight, height) : 0.0f;
+}
+
 int KestSetup::addScribble (const juce::String& text, juce::Point<int> centre, float height)
 {
+    if (! canAddScribble())
+        return 0;
+
     auto s = std::make_unique<Scribble>();
     s->id = takeScribbleId();
-    s->text = text;
+    s->text = cappedScribbleText (text);
+    centre = clampedScribbleCentre (centre);
     s->x = centre.x;
     s->y = centre.y;
-    s->height = height;
+    s->height = clampedScribbleHeight (height);
     const int id = s->id;
     scribbles[id] = std::move (s);
     scribbleIds.add (id);
@@ -120,34 +142,86 @@ std::unique_ptr<juce::XmlElement> KestSetup::createXml()
     return xml;
 }
 
+namespace
+{
+/** A number attribute of a note: 0 when missing, else the text's value when it is a finite number from lowest to
+    highest (the toolkit's reading takes what it can, so "12.5" gives 12.5 and "abc" 0). */
+juce::Result readScribbleNumber (const juce::XmlElement& e, const char* attribute, int lowest, int highest,
+                                 const juce::String& what, double& value)
+{
+    value = 0.0;
+    if (! e.hasAttribute (attribute))
+        return juce::Result::ok();
+    value = e.getStringAttribute (attribute).getDoubleValue();
+    if (std::isfinite (value) && value >= (double) lowest && value <= (double) highest)
+        return juce::Result::ok();
+    return juce::Result::fail (what + " (" + e.getStringAttribute (attribute).substring (0, 32).quoted() +
+                               ") is not a number from " + juce::String (lowest) + " to " + juce::String (highest));
+}
+
+juce::Result readScribble (const juce::XmlElement& e, KestSetup::Scribble& s)
+{
+    s.id = e.getIntAttribute ("id");
+    const auto note = "Sticky note " + juce::String (s.id) + "'s ";
+
+    s.text = e.getStringAttribute ("text");
+    if (s.text.length() > KestSetup::maximumScribbleTextLength)
+        return juce::Result::fail (note + "text is " + juce::String (s.text.length()) +
+                                   " characters long; a note's text may have at most " +
+                                   juce::String (KestSetup::maximumScribbleTextLength));
+
+    constexpr int reach = KestSetup::maximumScribbleCoordinate;
+    double x = 0.0, y = 0.0, height = 0.0;
+    for (const auto& read :
+         { readScribbleNumber (e, "x", -reach, reach, note + "x position", x),
+           readScribbleNumber (e, "y", -reach, reach, note + "y position", y),
+           readScribbleNumber (e, "height", 0, (int) KestSetup::maximumScribbleHeight, note + "height", height) })
+        if (read.failed())
+            return read;
+
+    s.x = (int) x;
+    s.y = (int) y;
+    s.height = (float) height;
+    return juce::Result::ok();
+}
+} // namespace
+
 juce::Result KestSetup::restoreFromXml (const juce::XmlElement& xml, int)
 {
-    clearScribbles();
-
+    // Every note is read before any is replaced, so that a document beyond a cap leaves the notes as they were.
+    std::vector<std::unique_ptr<Scribble>> read;
     if (auto* list = xml.getChildByName ("scribbles"))
     {
+        int count = 0;
+        for ([[maybe_unused]] auto* e : list->getChildWithTagNameIterator ("scribble"))
+            ++count;
+        if (count > maximumScribbles)
+            return juce::Result::fail ("The state holds " + juce::String (count) +
+                                       " sticky notes; a state may hold at most " + juce::String (maximumScribbles));
+
         for (auto* e : list->getChildWithTagNameIterator ("scribble"))
         {
             if (! e->hasAttribute ("id"))
                 continue;
-
             auto s = std::make_unique<Scribble>();
-            s->id = e->getIntAttribute ("id");
-            s->text = e->getStringAttribute ("text");
-            s->x = e->getIntAttribute ("x");
-            s->y = e->getIntAttribute ("y");
-            s->height = static_cast<float> (e->getDoubleAttribute ("height"));
-
-            const int id = s->id;
-            if (scribbles.count (id) == 0)
-                scribbleIds.add (id);
-            scribbles[id] = std::move (s);
-
-            if (id < std::numeric_limits<int>::max())
-                nextScribbleId = std::max (nextScribbleId, id + 1);
-            else
-                nextScribbleId = id;
+            if (auto checked = readScribble (*e, *s); checked.failed())
+                return checked;
+            read.push_back (std::move (s));
         }
+    }
+
+    clearScribbles();
+    for (auto& s : read)
+    {
+        const int id = s->id;
+        if (scribbles.count (id) == 0)
+            scribbleIds.add (id);
+        scribbles[id] = std::move (s);
+
+        if (id < std::numeric_limits<int>::max())
+            nextScribbleId = std::max (nextScribbleId, id + 1);
+        else
+            nextScribbleId = id;
     }
 
     return juce::Result::ok();

@@ -24,6 +24,18 @@ public:
         float height = 0.0f;
     };
 
+    // Caps on the notes a state may carry, each near what the interface makes and well above what it has stored: a
+    // state beyond one is refused, and the note operations keep within them.
+
+    /** Notes in one state: several times as many as fit on the panel side by side. */
+    static constexpr int maximumScribbles = 256;
+    /** Characters of a note's text: twice what the text dialog takes. */
+    static constexpr int maximumScribbleTextLength = 64;
+    /** A note's centre lies within this distance of the editor's origin along either axis. */
+    static constexpr int maximumScribbleCoordinate = 100000;
+    /** A note's stored height lies from 0 to this; drawing clamps it to 17..42. */
+    static constexpr float maximumScribbleHeight = 1000.0f;
+
     KestSetup();
     ~KestSetup() override;
 
@@ -40,7 +52,15 @@ public:
     std::unique_ptr<juce::XmlElement> createXml() override;
     juce::Result restoreFromXml (const juce::XmlElement& xml, int mode) override;
 
+    /** The new note's id, or 0 when the setup already holds maximumScribbles notes; the values are brought within
+        the caps. */
     int addScribble (const juce::String& text, juce::Point<int> centre, float height);
+    bool canAddScribble() const noexcept { return (int) scribbles.size() < maximumScribbles; }
+    /** The values as a note keeps them: the text cut to its cap, the centre and height clamped into their ranges
+        (a height that is no number becomes 0). */
+    static juce::String cappedScribbleText (const juce::String& text);
+    static juce::Point<int> clampedScribbleCentre (juce::Point<int> centre);
+    static float clampedScribbleHeight (float height);
     bool removeScribble (int id);
     Scribble* getScribble (int id) const;
 

@@ -92,8 +92,9 @@ std::unique_ptr<juce::XmlElement> Setup::createXml()
 
 juce::Result Setup::restoreFromXml (const juce::XmlElement& xml, int mode)
 {
-    // The notes are replaced even when a later step refuses the document.
-    KestSetup::restoreFromXml (xml, mode);
+    // The notes are replaced even when a later step refuses the document, unless they are beyond their caps.
+    if (auto notes = KestSetup::restoreFromXml (xml, mode); notes.failed())
+        return notes;
 
     if (! xml.hasTagName ("setup"))
         return juce::Result::fail ("Wrong tag: \"setup\" expected, got \"" + xml.getTagName() + "\" instead");

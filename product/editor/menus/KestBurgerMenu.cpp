@@ -152,7 +152,8 @@ juce::PopupMenu KestBurgerMenu::create (const BurgerMenuContext& context, bool a
                 }));
     }
 
-    menu.addItem ("Add Scribble", editor.isShowingScribbles(), false,
+    // At their cap a state takes no more notes: another would make it a state that no longer loads.
+    menu.addItem ("Add Scribble", editor.isShowingScribbles() && editor.getKestCore().canAddScribble(), false,
                   whileAlive (context, [] (const BurgerMenuContext& c) { addScribble (*c.editor); }));
 
     menu.addSeparator();

@@ -19,7 +19,8 @@ juce::String StateClipboard::stateText (vx::PluginCore& core)
 std::unique_ptr<juce::XmlElement> StateClipboard::readPastable (const juce::String& text,
                                                                 const vx::PluginCatalog& catalog)
 {
-    if (text.isEmpty())
+    // Counted before it is parsed: the menu reads the clipboard each time it opens.
+    if (text.isEmpty() || vx::DocumentLimits::checkStateElements (text.toRawUTF8(), text.getNumBytesAsUTF8()).failed())
         return nullptr;
 
     juce::String error;
@@ -38,9 +39,5 @@ juce::Result StateClipboard::paste (vx::PluginCore& core, const juce::XmlElement
     constexpr int session = (int) vx::PluginCore::StateMode::session;
     juce::MemoryBlock packed;
     vx::StateDocument::pack (document, packed);
-    const auto data = packed.getData();
-    const auto size = (int) packed.getSize();
-    if (auto checked = core.checkStateData (data, size, session); checked.failed())
-        return checked;
-    return core.setStateData (data, size, session);
+    return core.setStateData (packed.getData(), (int) packed.getSize(), session);
 }

@@ -18,8 +18,6 @@
 
 namespace
 {
-constexpr int presetMode = (int) vx::PluginCore::StateMode::preset;
-
 juce::String reservedName()
 {
     return KestCore::initialPresetName;
@@ -213,17 +211,7 @@ void KestToolbar::loadPreset_ (int bank, int slot)
     if (presetManager == nullptr || slot < 0 || slot >= presetManager->getNumPresets (bank))
         return;
 
-    // A content the core would refuse is found out first, so that a failed load leaves the state, its name and
-    // its history as they were.
-    juce::MemoryBlock content;
-    if (presetManager->getPresetContent (bank, slot, content))
-        if (const auto check = core.checkStateData (content.getData(), (int) content.getSize(), presetMode);
-            check.failed())
-        {
-            showMessage_ ("Load error", check.getErrorMessage(), "OK");
-            return;
-        }
-
+    // A content the core refuses leaves the state, its name and its history as they were.
     if (const auto result = core.loadPreset (*presetManager, bank, slot); result.failed())
         showMessage_ ("Load error", result.getErrorMessage(), "OK");
 }
@@ -294,18 +282,7 @@ void KestToolbar::loadInitialPreset_()
     if (! mayDiscardChanges_())
         return;
 
-    // As for presets, a state the core would refuse is found out before anything changes. A file that cannot be
-    // read is left to the core, whose refusal changes nothing either.
-    const auto& file = core.getInitialStateFile();
-    juce::MemoryBlock bytes;
-    if (file.existsAsFile() && file.loadFileAsData (bytes))
-        if (const auto check = core.checkStateData (bytes.getData(), (int) bytes.getSize(), presetMode); check.failed())
-        {
-            showMessage_ ("Load error", check.getErrorMessage(), "OK");
-            return;
-        }
-
-    if (const auto result = core.loadStateFromFile (file, reservedName(), {}); result.failed())
+    if (const auto result = core.loadStateFromFile (core.getInitialStateFile(), reservedName(), {}); result.failed())
         showMessage_ ("Load error", result.getErrorMessage(), "OK");
 }
 

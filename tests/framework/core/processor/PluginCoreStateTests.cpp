@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace vx;
 using namespace vx::test;
@@ -310,11 +311,17 @@ TEST (CoreState, LoadingAFileFailsWithItsMessageAndChangesNothing)
     empty.create();
     const auto missing = folder.getChildFile ("missing.bin");
     const auto quoted = [] (const juce::File& f) { return "\"" + f.getFullPathName() + "\""; };
+    // Sparse: refused by its size, before it is read.
+    const auto huge = folder.getChildFile ("huge.bin");
+    huge.create();
+    ASSERT_EQ (truncate (huge.getFullPathName().toRawUTF8(), 16 * 1024 * 1024), 0);
 
     const std::pair<juce::File, juce::String> cases[] = {
         { folder.get(), "Cannot load from " + quoted (folder.get()) + " because it is a directory" },
         { missing, "Cannot load from " + quoted (missing) + " because it does not exist" },
         { empty, "Cannot load from " + quoted (empty) + " because it is empty" },
+        { huge, "Cannot load from " + quoted (huge) +
+                    ". The state is 16.0 MB (16777207 bytes) long; a state may hold at most 1.0 MB (1048576 bytes)" },
     };
 
     TestCore core;

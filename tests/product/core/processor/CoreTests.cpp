@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <unistd.h>
 
 namespace juce
@@ -366,6 +367,45 @@ TEST (Core, ScribbleOperationsChangeTheSetupMarkDirtyAndNotify)
     core.removeListener (&recorder);
 }
 
+TEST (Core, NoteOperationsKeepWithinTheCapsSoThatEveryStateTheyMakeLoadsAgain)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+
+    const auto tooLong = juce::String::repeatedString ("x", 100);
+    const int id = core.addScribble (tooLong, { 500000, -500000 }, 1.0e9f, true);
+    const auto& note = *core.getKestSetup()->getScribble (id);
+    EXPECT_EQ (note.text.length(), KestSetup::maximumScribbleTextLength);
+    EXPECT_EQ (juce::Point<int> (note.x, note.y), juce::Point<int> (100000, -100000));
+    EXPECT_EQ (note.height, KestSetup::maximumScribbleHeight);
+
+    core.setScribbleHeight (id, std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_EQ (note.height, KestSetup::maximumScribbleHeight) << "no number is no height";
+    core.setScribbleHeight (id, -3.0f, true);
+    EXPECT_EQ (note.height, 0.0f);
+    core.setScribbleText (id, tooLong + "y", true);
+    EXPECT_EQ (note.text, tooLong.substring (0, KestSetup::maximumScribbleTextLength));
+    core.setScribblePosition (id, { -200000, 7 }, true);
+    EXPECT_EQ (juce::Point<int> (note.x, note.y), juce::Point<int> (-100000, 7));
+
+    // At the count cap another note is refused and nothing changes.
+    while (core.canAddScribble())
+        core.addScribble ("n", {}, 29.5f, false);
+    EXPECT_EQ ((int) core.getKestSetup()->getScribbles().size(), KestSetup::maximumScribbles);
+    core.setDirty (false, false);
+    KestRecorder recorder;
+    core.addListener (&recorder);
+    EXPECT_EQ (core.addScribble ("one more", {}, 29.5f, true), 0);
+    EXPECT_FALSE (core.isDirty());
+    EXPECT_TRUE (recorder.calls.isEmpty());
+    core.removeListener (&recorder);
+
+    juce::MemoryBlock state;
+    core.getStateData ((int) vx::PluginCore::StateMode::preset, state);
+    EXPECT_TRUE (core.checkStateData (state.getData(), (int) state.getSize(), 1).wasOk());
+}
+
 TEST (Core, SavingAStateFileFailsWithItsMessageAndLeavesNoTemporaryFile)
 {
     ProductFolders folders;
@@ -520,7 +560,134 @@ TEST (Core, ConfirmingLostChangesFollowsItsPreference)
     EXPECT_FALSE (core.shouldConfirmLosingChanges());
 }
 
-TEST (Core, AStateFileOfANewerVersionIsRefusedButStillNamesTheSource)
+namespace
+{
+/** Everything a refused state must leave as it was: the session document (parameters, notes, source, dirty flag,
+    tempo) and the undo history's entries and place. */
+juce::String coreSnapshot (Core& core)
+{
+    const auto& history = core.getUndoHistory();
+    return core.createStateXml ((int) vx::PluginCore::StateMode::session)->toString() + "\nundo " +
+           juce::String (history.getIndex()) + " of " + history.getNames().joinIntoString ("|");
+}
+
+/** A state of the core's own document, changed by the edit. */
+juce::MemoryBlock editedState (Core& core, int mode, const std::function<void (juce::XmlElement&)>& edit)
+{
+    auto state = core.createStateXml (mode);
+    edit (*state);
+    juce::MemoryBlock block;
+    vx::StateDocument::pack (*state, block);
+    return block;
+}
+
+void addNotes (juce::XmlElement& state, int count, const juce::String& text = "n")
+{
+    auto* notes = state.getChildByName ("scribbles");
+    for (int i = 0; i < count; ++i)
+    {
+        auto* note = notes->createNewChildElement ("scribble");
+        note->setAttribute ("id", 100 + i);
+        note->setAttribute ("text", text);
+        note->setAttribute ("height", 29.5);
+    }
+}
+} // namespace
+
+TEST (Core, ARefusedStateChangesNothingWhetherItComesFromAPresetAFileOrThePaste)
+{
+    ProductFolders folders;
+    auto processor = ProductFolders::start();
+    auto& core = asCore (processor);
+
+    const auto file = folders.root.getChildFile ("temporary.db");
+    ASSERT_TRUE (vx::PresetManager::createDatabase (file));
+    vx::PresetManager manager ("Kest Arvel", 0, file);
+    ASSERT_TRUE (manager.open (true, false));
+    ASSERT_TRUE (manager.insertBank (-1, "Mine", "", false));
+
+    // A state with a note, a source, unsaved changes and an undo history with a redo step.
+    core.setParameterNormalisedValue (highGain, 0.8f, true, nullptr);
+    core.addScribble ("Keep me", { 120, 90 }, 23.25f, true);
+    core.setSource ("Bank", "Kept", "7", true);
+    core.pushUndoState ("first");
+    core.pushUndoState ("second");
+    core.getUndoHistory().undo();
+    ASSERT_TRUE (core.isDirty());
+    const auto before = coreSnapshot (core);
+
+    const auto setAttribute = [] (const char* name, const juce::var& value)
+    { return [=] (juce::XmlElement& e) { e.setAttribute (name, value.toString()); }; };
+    const auto note = [] (const char* name, const char* value)
+    {
+        return [=] (juce::XmlElement& e)
+        {
+            addNotes (e, 1);
+            auto* notes = e.getChildByName ("scribbles");
+            notes->getChildElement (notes->getNumChildElements() - 1)->setAttribute (name, value);
+        };
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void (juce::XmlElement&)> edit;
+        const char* reason;
+    } cases[] = {
+        { "a newer version", setAttribute ("version", 2),
+          "The preset has been created with a newer version and cannot be loaded" },
+        { "another effect", [] (juce::XmlElement& e) { e.getChildByName ("effect")->setAttribute ("id", "OTHER"); },
+          "This is not a preset for QX27" },
+        { "one note too many", [] (juce::XmlElement& e) { addNotes (e, KestSetup::maximumScribbles); },
+          "The state holds 257 sticky notes; a state may hold at most 256" },
+        { "a note's text beyond its cap",
+          [] (juce::XmlElement& e) { addNotes (e, 1, juce::String::repeatedString ("x", 65)); },
+          "Sticky note 100's text is 65 characters long; a note's text may have at most 64" },
+        { "a note far off", note ("x", "1e9"),
+          "Sticky note 100's x position (\"1e9\") is not a number from -100000 to 100000" },
+        { "a note's height that is no number", note ("height", "nan"),
+          "Sticky note 100's height (\"nan\") is not a number from 0 to 1000" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto preset = editedState (core, (int) vx::PluginCore::StateMode::preset, c.edit);
+        ASSERT_TRUE (manager.insertPreset (0, 0, "Refused", 0, &preset, true, false));
+        const auto stateFile = folders.root.getChildFile ("refused.bin");
+        ASSERT_TRUE (stateFile.replaceWithData (preset.getData(), preset.getSize()));
+        const auto session = editedState (core, (int) vx::PluginCore::StateMode::session, c.edit);
+
+        const juce::Result results[] = {
+            core.loadPreset (manager, 0, 0),
+            core.loadStateFromFile (stateFile, "Refused", "1"),
+            core.setStateData (session.getData(), (int) session.getSize(), (int) vx::PluginCore::StateMode::session),
+        };
+        for (const auto& result : results)
+            EXPECT_EQ (result.getErrorMessage(), c.reason);
+        EXPECT_EQ (core.checkStateData (preset.getData(), (int) preset.getSize(), 1).getErrorMessage(), c.reason);
+        EXPECT_EQ (coreSnapshot (core), before);
+    }
+
+    // A session state names its source; a name beyond its cap is refused like the rest.
+    const auto longName = editedState (core, (int) vx::PluginCore::StateMode::session,
+                                       setAttribute ("source_preset_name", juce::String::repeatedString ("n", 256)));
+    EXPECT_EQ (core.setStateData (longName.getData(), (int) longName.getSize(), 0).getErrorMessage(),
+               "The source's preset name is 256 characters long; it may have at most 255");
+    EXPECT_EQ (coreSnapshot (core), before);
+
+    // At the caps a state loads whole.
+    const auto full =
+        editedState (core, (int) vx::PluginCore::StateMode::preset,
+                     [] (juce::XmlElement& e)
+                     {
+                         addNotes (e, KestSetup::maximumScribbles - 1,
+                                   juce::String::repeatedString ("x", KestSetup::maximumScribbleTextLength));
+                     });
+    EXPECT_TRUE (core.setStateData (full.getData(), (int) full.getSize(), 1).wasOk());
+    EXPECT_EQ ((int) core.getKestSetup()->getScribbles().size(), KestSetup::maximumScribbles);
+}
+
+TEST (Core, AStateFileOfANewerVersionIsRefusedAndNamesNothing)
 {
     ProductFolders folders;
     auto processor = ProductFolders::start();
@@ -536,8 +703,8 @@ TEST (Core, AStateFileOfANewerVersionIsRefusedButStillNamesTheSource)
     core.setDirty (true, false);
     const auto result = core.loadStateFromFile (file, "Newer", "4");
     EXPECT_EQ (result.getErrorMessage(), "The preset has been created with a newer version and cannot be loaded");
-    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Newer");
-    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetId(), "4");
-    EXPECT_FALSE (core.isDirty());
-    EXPECT_EQ (core.getUndoHistory().getNames(), juce::StringArray ("Newer"));
+    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Initial Preset");
+    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetId(), "");
+    EXPECT_TRUE (core.isDirty());
+    EXPECT_EQ (core.getUndoHistory().getNames(), juce::StringArray ("Initial Preset"));
 }

@@ -226,6 +226,13 @@ TEST (BurgerMenu, AddScribblePlacesANewNoteAtTheNoteAreasCentreWhileNotesAreShow
 
     kest::test::OpenEditor::preferences().setValue (KestPreferenceIds::showScribbles, false, 0, true);
     EXPECT_FALSE (findItem (on.menu(), "Add Scribble")->isEnabled);
+
+    // Shown again, the notes at their cap take no more: one more would make a state that no longer loads.
+    kest::test::OpenEditor::preferences().setValue (KestPreferenceIds::showScribbles, true, 0, true);
+    EXPECT_TRUE (findItem (on.menu(), "Add Scribble")->isEnabled);
+    while (on.core().canAddScribble())
+        on.core().addScribble ("n", {}, 29.5f, false);
+    EXPECT_FALSE (findItem (on.menu(), "Add Scribble")->isEnabled);
 }
 
 TEST (BurgerMenu, PasteIsEnabledOnlyForAStateDocumentOfAKnownEffect)
@@ -254,6 +261,10 @@ TEST (BurgerMenu, PasteIsEnabledOnlyForAStateDocumentOfAKnownEffect)
         { "an entity bomb", bomb, false },
         { "200 000 nested elements", deep, false },
         { "50 MB", huge, false },
+        { "more elements than a state may hold",
+          "<setup version=\"1\"><effect id=\"TA_BRNM\"/><scribbles>" +
+              juce::String::repeatedString ("<scribble id=\"1\"/>", 1024) + "</scribbles></setup>",
+          false },
         { "a bare state of the effect", "<setup version=\"1\"><effect id=\"TA_BRNM\"/></setup>", true },
         { "the copied state", copied, true },
     };

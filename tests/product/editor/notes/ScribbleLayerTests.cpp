@@ -3,9 +3,9 @@
 #include "framework/core/resources/PluginResources.h"
 #include "framework/core/state/StateDocument.h"
 #include "framework/presets/database/PresetManager.h"
+#include "product/core/processor/KestSetup.h"
 #include "product/editor/preferences/PreferencesPanel.h"
 
-#include <limits>
 #include <vector>
 
 using kest::test::NotesEditor;
@@ -140,7 +140,8 @@ TEST (ScribbleLayer, NotesARestoredStatePutsOutsideTheAreaAreShownWhereADragWoul
     auto& editor = open.editor();
     auto& core = open.core();
     const auto area = editor.getScribbleArea();
-    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    // The farthest a stored note may lie on each axis.
+    constexpr int most = KestSetup::maximumScribbleCoordinate, least = -KestSetup::maximumScribbleCoordinate;
 
     // A state as an older version or a damaged file may hold it.
     const struct

@@ -3,6 +3,8 @@
 #include "ScratchFolder.h"
 
 #include "framework/core/utilities/SafeXmlReader.h"
+#include "framework/presets/exchange/ExchangeDocument.h"
+#include "product/core/processor/KestSetup.h"
 
 using namespace vx;
 using namespace vx::test;
@@ -102,6 +104,48 @@ TEST_F (PresetOperations, ASlotThatCannotBeLoadedIsReportedAndTheStateStays)
     EXPECT_TRUE (dialogs.shown[0].message.isNotEmpty());
     EXPECT_EQ (input(), before);
     EXPECT_EQ (events, juce::StringArray ({ "loaded 0/0", "loaded 1/0" })) << "the owner hears of the attempt too";
+}
+
+TEST_F (PresetOperations, AStateTheCoreRefusesChangesNothingWhenLoadedAndIsNotPasted)
+{
+    // A state that is its own but for one sticky note too many; stored behind the documents' back.
+    auto crowded = core.createStateXml ((int) PluginCore::StateMode::preset);
+    for (int i = 0; i <= KestSetup::maximumScribbles; ++i)
+        crowded->getChildByName ("scribbles")->createNewChildElement ("scribble")->setAttribute ("id", i + 1);
+    juce::MemoryBlock refused;
+    StateDocument::pack (*crowded, refused);
+    ASSERT_TRUE (user().insertPreset (0, 2, "Crowded", 0, &refused, true, false));
+
+    browser->loadPresetAt (0, 0);
+    core.addScribble ("Keep me", { 120, 90 }, 23.25f, true);
+    core.pushUndoState ("edit");
+    const auto snapshot = [this]
+    {
+        return core.createStateXml ((int) PluginCore::StateMode::session)->toString() + "\n" +
+               juce::String (core.getUndoHistory().getIndex()) + " " +
+               core.getUndoHistory().getNames().joinIntoString ("|");
+    };
+    const auto before = snapshot();
+    dialogs.answers = { true };
+
+    browser->loadPresetAt (0, 2);
+    EXPECT_EQ (messagesShown (dialogs),
+               juce::StringArray ("Warning: The state holds 257 sticky notes; a state may hold at most 256"));
+    EXPECT_EQ (snapshot(), before);
+    EXPECT_EQ (events, juce::StringArray ({ "loaded 0/0", "loaded 0/2" }));
+
+    // On the clipboard the same state is refused before it reaches the database.
+    dialogs.shown.clear();
+    dialogs.clipboard = ExchangeDocument::toText (
+        *PresetManager::presetDataToXml ({ "Crowded", 0, refused, user().getProductName() }, false));
+    const auto stored = databaseDump (databaseFile());
+    browser->pastePreset (1, 0);
+    EXPECT_EQ (messagesShown (dialogs),
+               juce::StringArray ("Invalid preset: The clipboard content is not a valid preset for this product:\n"
+                                  "The preset's content is not a state this product loads: The state holds 257 "
+                                  "sticky notes; a state may hold at most 256"));
+    EXPECT_EQ (databaseDump (databaseFile()), stored);
+    EXPECT_EQ (snapshot(), before);
 }
 
 TEST_F (PresetOperations, SavingIntoAnEmptySlotAsksForANameAndIntoAnotherFilledSlotForLeave)
@@ -226,9 +270,11 @@ TEST_F (PresetOperations, CopyCutAndPasteMoveAPresetThroughTheClipboard)
         dialogs.clipboard = text;
         browser->pastePreset (1, 0);
     }
-    EXPECT_EQ (messagesShown (dialogs),
-               juce::StringArray ({ "Invalid preset: The clipboard content is not a valid preset for this product",
-                                    "Invalid preset: The clipboard content is not a valid preset for this product" }));
+    ASSERT_EQ (messagesShown (dialogs).size(), 2);
+    for (const auto& shown : messagesShown (dialogs))
+        EXPECT_TRUE (
+            shown.startsWith ("Invalid preset: The clipboard content is not a valid preset for this product:\n"))
+            << shown;
     EXPECT_EQ (databaseDump (databaseFile()), before);
     EXPECT_TRUE (consistent());
 }
@@ -299,7 +345,8 @@ TEST_F (PresetOperations, PresetFilesGoOutAndComeBackIntoTheChosenSlot)
     browser->importPresetFromFile (0, -1);
     pumpFor (30);
     EXPECT_EQ (messagesShown (dialogs),
-               juce::StringArray ({ "Invalid preset: The file does not contain a valid preset for this product" }));
+               juce::StringArray ({ "Invalid preset: The file does not contain a valid preset for this product:\n"
+                                    "The preset belongs to another product (\"Another\")" }));
     EXPECT_EQ (databaseDump (databaseFile()), before);
     EXPECT_EQ (browser->shownBank(), 0);
     EXPECT_EQ (browser->selectedPresetRow(), 2) << "the bank's last slot";
