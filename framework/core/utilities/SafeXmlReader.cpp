@@ -1,6 +1,9 @@
 #include "framework/core/utilities/SafeXmlReader.h"
 
-#include <cstring>
+#include <expat.h>
+
+#include <string>
+#include <vector>
 
 namespace vx
 {
@@ -23,143 +26,281 @@ bool textFromUtf8 (const void* data, size_t size, juce::String& text)
     return true;
 }
 
-bool startsWith (juce::CharPointer_UTF8 p, const char* prefix)
-{
-    return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
-}
+const char* const declarationsRefused = "The document contains declarations, which are not accepted";
 
-// Counts element nesting without building anything, so that a deep document never reaches the recursive parser.
-int measureDepth (const juce::String& text)
-{
-    int depth = 0, deepest = 0;
-    auto p = text.getCharPointer();
+/** Builds the tree from expat's events. The open elements wait on a stack of their own, each with its children
+    still apart, and a child joins its parent only when it closes: neither reading, nor a refusal half-way, nor
+    freeing what was read recurses deeper than the cap.
 
-    while (! p.isEmpty())
+    Where the toolkit's parser reads a well-formed document in its own way, the tree follows it, so a document reads
+    as it always did: every start tag is read by the toolkit's own tag reader (names, attribute values with their
+    white space and references, attribute order); CDATA keeps its line ends as written; text runs on across
+    comments, and text that is only white space is dropped. What that parser would read differently or never finish
+    is refused instead: processing instructions inside the root and character references with more digits than it
+    takes. */
+class TreeBuilder
+{
+public:
+    TreeBuilder (const char* textToRead, size_t sizeInBytes)
+        : text (textToRead)
+        , size (sizeInBytes)
+        , parser (XML_ParserCreate ("UTF-8"), &XML_ParserFree)
     {
-        if (*p != '<')
+    }
+
+    std::unique_ptr<juce::XmlElement> read (juce::String* error)
+    {
+        if (parser == nullptr)
+            return refuse (error, "The document cannot be read");
+
+        auto* p = parser.get();
+        XML_SetUserData (p, this);
+        XML_SetElementHandler (p, &TreeBuilder::onStart, &TreeBuilder::onEnd);
+        XML_SetCharacterDataHandler (p, &TreeBuilder::onCharacters);
+        XML_SetCdataSectionHandler (p, &TreeBuilder::onCdataStart, &TreeBuilder::onCdataEnd);
+        XML_SetProcessingInstructionHandler (p, &TreeBuilder::onInstruction);
+        XML_SetStartDoctypeDeclHandler (p, &TreeBuilder::onDoctype);
+        XML_SetEntityDeclHandler (p, &TreeBuilder::onEntity);
+        XML_SetExternalEntityRefHandler (p, &TreeBuilder::onExternalEntity);
+        XML_SetParamEntityParsing (p, XML_PARAM_ENTITY_PARSING_NEVER);
+
+        XML_Parse (p, text, static_cast<int> (size), XML_TRUE);
+
+        if (refusal.isNotEmpty())
+            return refuse (error, refusal);
+        if (root != nullptr)
+            return std::move (root);
+
+        return refuse (error, "The document is not well-formed XML (line " +
+                                  juce::String ((juce::int64) XML_GetCurrentLineNumber (p)) + ", column " +
+                                  juce::String ((juce::int64) XML_GetCurrentColumnNumber (p) + 1) +
+                                  "): " + XML_ErrorString (XML_GetErrorCode (p)));
+    }
+
+private:
+    struct OpenElement
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
+    static TreeBuilder& of (void* userData) { return *static_cast<TreeBuilder*> (userData); }
+
+    static void XMLCALL onStart (void* self, const XML_Char* name, const XML_Char** attributes)
+    {
+        of (self).start (name, attributes);
+    }
+    static void XMLCALL onEnd (void* self, const XML_Char*) { of (self).end(); }
+    static void XMLCALL onCharacters (void* self, const XML_Char* s, int length) { of (self).characters (s, length); }
+    static void XMLCALL onCdataStart (void* self) { of (self).cdataStart(); }
+    static void XMLCALL onCdataEnd (void* self) { of (self).cdataEnd(); }
+
+    static void XMLCALL onInstruction (void* self, const XML_Char*, const XML_Char*)
+    {
+        // The toolkit's parser skips instructions before the root, but one inside it, followed by text, sends
+        // that parser into an endless loop; the user-folder files are read by it after this check.
+        auto& builder = of (self);
+        if (! builder.open.empty())
+            builder.stop ("The document contains processing instructions after its start, which are not accepted");
+    }
+
+    static void XMLCALL onDoctype (void* self, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        of (self).stop (declarationsRefused);
+    }
+
+    static void XMLCALL onEntity (void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                  const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        of (self).stop (declarationsRefused);
+    }
+
+    static int XMLCALL onExternalEntity (XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        return XML_STATUS_ERROR;
+    }
+
+    void stop (const juce::String& reason)
+    {
+        if (stopped)
+            return;
+        stopped = true;
+        refusal = reason;
+        XML_StopParser (parser.get(), XML_FALSE);
+    }
+
+    /** The bytes of the event expat is reporting, or false when it cannot tell. */
+    bool currentEvent (const char*& start, int& count) const
+    {
+        const auto index = XML_GetCurrentByteIndex (parser.get());
+        count = XML_GetCurrentByteCount (parser.get());
+        if (index < 0 || count <= 0 || static_cast<size_t> (index) + static_cast<size_t> (count) > size)
+            return false;
+        start = text + index;
+        return true;
+    }
+
+    void start (const XML_Char* name, const XML_Char** attributes)
+    {
+        if (stopped)
+            return;
+        flushText();
+
+        if (static_cast<int> (open.size()) >= SafeXmlReader::maximumDepth)
         {
-            ++p;
-            continue;
+            stop ("The document is nested more than " + juce::String (SafeXmlReader::maximumDepth) + " levels deep");
+            return;
         }
 
-        ++p;
-        const auto c = *p;
-
-        if (c == '/')
+        // The toolkit reads the start tag alone (it does not descend into children when asked for the outer
+        // element only), so the element carries exactly the names and values it always read from it.
+        const char* tagStart = nullptr;
+        int tagBytes = 0;
+        if (! currentEvent (tagStart, tagBytes))
         {
-            --depth;
+            stop ("The document cannot be read");
+            return;
         }
-        else if (c == '!' || c == '?')
+        juce::XmlDocument tagReader (
+            juce::String (juce::CharPointer_UTF8 (tagStart), juce::CharPointer_UTF8 (tagStart + tagBytes)));
+        auto element = tagReader.getDocumentElement (true);
+
+        int attributeCount = 0;
+        while (attributes[2 * attributeCount] != nullptr)
+            ++attributeCount;
+
+        if (element == nullptr || tagReader.getLastParseError().isNotEmpty() ||
+            element->getTagName() != juce::CharPointer_UTF8 (name) || element->getNumAttributes() != attributeCount)
         {
-            // Comments, CDATA and processing instructions do not nest; skip to their end.
-            const char* end = c == '?'                     ? "?>"
-                              : startsWith (p, "![CDATA[") ? "]]>"
-                              : startsWith (p, "!--")      ? "-->"
-                                                           : ">";
-            const int found = juce::CharacterFunctions::indexOf (p, juce::CharPointer_ASCII (end));
-            if (found < 0)
-                break;
-            p += found;
-            continue;
+            stop ("The document has a name or an attribute value the toolkit reads differently");
+            return;
+        }
+        open.push_back ({ std::move (element), {} });
+    }
+
+    void end()
+    {
+        if (stopped)
+            return;
+        flushText();
+
+        auto closing = std::move (open.back());
+        open.pop_back();
+        // Prepending from the last keeps the order without walking the list for every child.
+        for (auto child = closing.children.rbegin(); child != closing.children.rend(); ++child)
+            closing.element->prependChildElement (child->release());
+
+        if (open.empty())
+        {
+            // The toolkit reads nothing after the root element either.
+            root = std::move (closing.element);
+            stop ({});
         }
         else
         {
-            ++depth;
-            deepest = std::max (deepest, depth);
-
-            // An element that closes itself does not deepen the document.
-            auto q = p;
-            juce::juce_wchar quote = 0, previous = 0;
-            while (! q.isEmpty())
-            {
-                const auto ch = *q;
-                if (quote != 0)
-                {
-                    if (ch == quote)
-                        quote = 0;
-                }
-                else if (ch == '"' || ch == '\'')
-                {
-                    quote = ch;
-                }
-                else if (ch == '>')
-                {
-                    if (previous == '/')
-                        --depth;
-                    break;
-                }
-                previous = ch;
-                ++q;
-            }
-            p = q;
+            open.back().children.push_back (std::move (closing.element));
         }
     }
 
-    return deepest;
-}
-
-// Inside an element and followed by text, a processing instruction sends the toolkit's parser into an endless loop.
-// Only the prolog may hold them: past the declaration, the instructions and comments that the parser skips before
-// the root element, none is accepted.
-bool hasInstructionAfterProlog (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    for (;;)
+    void characters (const XML_Char* s, int length)
     {
-        const int next = p.indexOf (static_cast<juce::juce_wchar> ('<'));
-        if (next < 0)
-            return false;
-        p += next;
+        if (stopped || inCdata || open.empty())
+            return;
 
-        const bool instruction = startsWith (p, "<?");
-        if (! instruction && ! startsWith (p, "<!--"))
-            break;
-        p += instruction ? 2 : 4;
-        const char* end = instruction ? "?>" : "-->";
-        const int found = p.indexOf (juce::CharPointer_ASCII (end));
-        if (found < 0)
-            return false;
-        p += found + static_cast<int> (std::strlen (end));
-    }
-    return p.indexOf (juce::CharPointer_ASCII ("<?")) >= 0;
-}
-// The toolkit's parser turns any numeric character reference into a character, even one that is no Unicode code
-// point (past 0x10FFFF, a surrogate, zero): such text cannot be written back as UTF-8, so it is refused.
-bool hasInvalidCharacterReference (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    for (;;)
-    {
-        const int next = p.indexOf (juce::CharPointer_ASCII ("&#"));
-        if (next < 0)
-            return false;
-        p += next + 2;
-        const bool hex = *p == 'x' || *p == 'X';
-        if (hex)
-            ++p;
-        juce::uint32 value = 0;
-        int digits = 0;
-        for (;; ++p)
+        const char* raw = nullptr;
+        int rawBytes = 0;
+        const bool reference = currentEvent (raw, rawBytes) && raw[0] == '&';
+        if (reference && raw[1] == '#')
         {
-            const auto c = *p;
-            int digit = -1;
-            if (c >= '0' && c <= '9')
-                digit = static_cast<int> (c - '0');
-            else if (hex && c >= 'a' && c <= 'f')
-                digit = static_cast<int> (c - 'a') + 10;
-            else if (hex && c >= 'A' && c <= 'F')
-                digit = static_cast<int> (c - 'A') + 10;
-            if (digit < 0)
-                break;
-            value = value * (hex ? 16u : 10u) + static_cast<juce::uint32> (digit);
-            if (value > 0x10ffff)
-                return true;
-            ++digits;
+            // The toolkit reads at most 8 hexadecimal or 12 decimal digits and then misreads what follows.
+            const bool hex = raw[2] == 'x';
+            const int digits = rawBytes - (hex ? 4 : 3);
+            if (digits > (hex ? 8 : 12))
+            {
+                stop ("The document contains a character reference with more digits than can be read");
+                return;
+            }
         }
-        if (digits == 0 || *p != ';' || value == 0 || (value >= 0xd800 && value <= 0xdfff))
-            return true;
+
+        pending.append (s, static_cast<size_t> (length));
+        if (! significant)
+            significant = reference ? hasNonSpaceByte (s, length) : hasNonWhitespaceCharacter (s, length);
     }
-}
+
+    // The toolkit's own tests: a referenced character counts as text unless it is ASCII white space, a written
+    // one unless the character functions call it white space.
+    static bool hasNonSpaceByte (const char* s, int length)
+    {
+        for (int i = 0; i < length; ++i)
+            if (! (s[i] == ' ' || (s[i] >= 9 && s[i] <= 13)))
+                return true;
+        return false;
+    }
+
+    static bool hasNonWhitespaceCharacter (const char* s, int length)
+    {
+        const auto* const endOfText = s + length;
+        for (juce::CharPointer_UTF8 p (s); p.getAddress() < endOfText;)
+            if (! juce::CharacterFunctions::isWhitespace (p.getAndAdvance()))
+                return true;
+        return false;
+    }
+
+    void flushText()
+    {
+        if (significant && ! open.empty())
+            open.back().children.emplace_back (juce::XmlElement::createTextElement (
+                juce::String::fromUTF8 (pending.data(), static_cast<int> (pending.size()))));
+        pending.clear();
+        significant = false;
+    }
+
+    void cdataStart()
+    {
+        if (stopped)
+            return;
+        flushText();
+        const char* start = nullptr;
+        int bytes = 0;
+        if (! currentEvent (start, bytes))
+        {
+            stop ("The document cannot be read");
+            return;
+        }
+        inCdata = true;
+        cdataBegin = start + bytes;
+    }
+
+    void cdataEnd()
+    {
+        if (stopped)
+            return;
+        inCdata = false;
+        // The section as written: expat would turn its CR LF into LF, the toolkit keeps it.
+        const char* end = nullptr;
+        int bytes = 0;
+        if (! currentEvent (end, bytes) || end < cdataBegin)
+        {
+            stop ("The document cannot be read");
+            return;
+        }
+        open.back().children.emplace_back (juce::XmlElement::createTextElement (
+            juce::String::fromUTF8 (cdataBegin, static_cast<int> (end - cdataBegin))));
+    }
+
+    const char* const text;
+    const size_t size;
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype (&XML_ParserFree)> parser;
+
+    std::vector<OpenElement> open;
+    std::unique_ptr<juce::XmlElement> root;
+    std::string pending;
+    bool significant = false;
+    bool inCdata = false;
+    const char* cdataBegin = nullptr;
+    bool stopped = false;
+    juce::String refusal;
+};
 } // namespace
 
 std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text, juce::String* error)
@@ -167,25 +308,14 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text
     if (text.getCharPointer().sizeInBytes() > maximumTextBytes + 1)
         return refuse (error, "The document is too large");
 
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return refuse (error, "The document contains declarations, which are not accepted");
+    // The toolkit skips white space before the declaration, which expat would refuse.
+    const auto start = text.getCharPointer().findEndOfWhitespace();
+    if (start.isEmpty())
+        return refuse (error, "The document is empty");
 
-    if (measureDepth (text) > maximumDepth)
-        return refuse (error, "The document is nested too deeply");
-
-    if (hasInstructionAfterProlog (text))
-        return refuse (error, "The document contains processing instructions after its start, which are not accepted");
-
-    if (hasInvalidCharacterReference (text))
-        return refuse (error, "The document contains a character reference that is no character");
-
-    juce::XmlDocument document (text);
-    document.setEmptyTextElementsIgnored (true);
-    auto root = document.getDocumentElement();
-    if (root == nullptr)
-        return refuse (error, document.getLastParseError().isNotEmpty() ? document.getLastParseError()
-                                                                        : juce::String ("The document is empty"));
-    return root;
+    const auto* bytes = start.getAddress();
+    const auto size = static_cast<size_t> (text.getNumBytesAsUTF8()) - static_cast<size_t> (bytes - text.toRawUTF8());
+    return TreeBuilder (bytes, size).read (error);
 }
 
 std::unique_ptr<juce::XmlElement> SafeXmlReader::parseFile (const juce::File& file, juce::String* error)

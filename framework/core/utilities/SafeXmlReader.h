@@ -6,9 +6,12 @@
 
 namespace vx
 {
-/** The one way XML from outside the process is read (files, clipboard, stored states, replies): a size cap, no
-    DOCTYPE or ENTITY declarations (so no entity expansion and no external resources), a cap on nesting depth,
-    then JUCE's parser on the text itself.
+/** The one way XML from outside the process is read (files, clipboard, stored states, replies): a size cap, then
+    expat, which builds the tree on a stack of its own and refuses past maximumDepth while it reads, so no input
+    nests deeper than the cap in any code that follows. DOCTYPE declarations are refused as they start, so there is
+    no entity expansion and no external resource. Well-formed documents give the same tree as juce::XmlDocument
+    with empty text elements ignored, and nothing that parser would read differently or never finish is accepted.
+    Thread-neutral.
 */
 class SafeXmlReader
 {

@@ -66,14 +66,17 @@ TEST (SafeXmlReader, MeasuresNestingAsTheParserSeesIt)
         EXPECT_NE (vx::SafeXmlReader::parse (text, &error), nullptr) << text << ": " << error;
     }
 
-    // Inside an element and followed by text, a processing instruction would never let the parser finish.
-    for (const auto* text :
-         { "<??><r n=\"\"><??>t", "<preset><?x?>text</preset>", "<r> <a><?pi data?> t</a></r>", "<p m=\"\"><a`<??>p" })
+    // Inside an element and followed by text, a processing instruction would never let the toolkit's parser finish,
+    // and the user-folder files are read by it after this check.
+    for (const auto* text : { "<preset><?x?>text</preset>", "<r> <a><?pi data?> t</a></r>", "<r><?x?><a/></r>" })
     {
         juce::String error;
         EXPECT_EQ (vx::SafeXmlReader::parse (text, &error), nullptr) << text;
         EXPECT_TRUE (error.contains ("processing instructions")) << error;
     }
+    // Instructions without a target are no XML at all.
+    for (const auto* text : { "<??><r n=\"\"><??>t", "<p m=\"\"><a`<??>p" })
+        EXPECT_EQ (vx::SafeXmlReader::parse (text), nullptr) << text;
 }
 
 TEST (SafeXmlReader, ReadsAFileOnlyUpToTheCap)
@@ -134,7 +137,7 @@ TEST (SafeXmlReader, AcceptsOnlyCharacterReferencesThatNameCharacters)
         bool accepted;
     } cases[] = {
         { "&#65;", true },       { "&#x41;", true },
-        { "&#X10FFFF;", true },  { "&#13;&#10;", true },
+        { "&#x10FFFF;", true },  { "&#13;&#10;", true },
         { "&#1114112;", false }, { "&#x110000;", false },
         { "&#3666948;", false }, { "&#xD800;", false },
         { "&#57343;", false },   { "&#0;", false },
