@@ -154,3 +154,77 @@ TEST (SafeXmlReader, AcceptsOnlyCharacterReferencesThatNameCharacters)
             EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (document->toString().toRawUTF8(), -1));
     }
 }
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> readWithToolkit (const juce::String& text)
+{
+    juce::XmlDocument document (text);
+    document.setEmptyTextElementsIgnored (true);
+    return document.getDocumentElement();
+}
+} // namespace
+
+TEST (SafeXmlReader, ReadsWellFormedDocumentsAsTheToolkitDoes)
+{
+    juce::XmlElement written ("setup");
+    written.setAttribute ("text", juce::String::fromUTF8 ("K\xc3\xa4se & <\"quotes\">\r\n\ttab 'x'"));
+    written.createNewChildElement ("scribbles")->createNewChildElement ("scribble")->setAttribute ("id", 3);
+    written.createNewChildElement ("effect")->addTextElement (juce::String::fromUTF8 ("inner \xe2\x82\xac text\r\n"));
+
+    const juce::String documents[] = {
+        written.toString(),
+        written.toString (juce::XmlElement::TextFormat().singleLine()),
+        " \r\n\t<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r a=\"1\" b='2' c=\"it's\" d='say \"x\"'/>",
+        "<?xml version=\"1.0\"?>\n<!-- before --><?style x?>\n<r z=\"1\" a=\"2\" m=\"3\"/>",
+        // Attribute values keep their white space as written; expat alone would make each a space.
+        "<r a=\"x\ny\tz\r\nw\" b=\" &#10;&#9; \"/>",
+        "<r a=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x42;\">&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#x20AC;</r>",
+        "<r>\n  <a/>\n  <b>  </b>\n  <c> x </c>\n</r>",
+        "<r>a<!-- c -->b<c/>d<!-- e --> <f/> <!-- g --> </r>",
+        "<r>a\r\nb\rc\r\r\nd</r>",
+        // CDATA keeps its line ends and becomes a text of its own, even an empty one.
+        "<r>x<![CDATA[ <a> \r\n & ]]>y<![CDATA[]]>\n<![CDATA[  ]]></r>",
+        "<r>&#32;&#10;</r>",
+        "<r>&#160;</r>",
+        "<r/>\n<!-- after -->\n<?pi x?>",
+        "<r/>anything <at all",
+        juce::String::fromUTF8 ("<r>K\xc3\xa4se \xe2\x82\xac</r>"),
+        juce::String::repeatedString ("<a>", 64) + "t" + juce::String::repeatedString ("</a>", 64),
+    };
+    for (const auto& text : documents)
+    {
+        juce::String error;
+        const auto ours = vx::SafeXmlReader::parse (text, &error);
+        const auto theirs = readWithToolkit (text);
+        ASSERT_NE (ours, nullptr) << text << ": " << error;
+        ASSERT_NE (theirs, nullptr) << text;
+        EXPECT_TRUE (ours->isEquivalentTo (theirs.get(), false))
+            << text << "\nours:   " << ours->toString() << "\ntheirs: " << theirs->toString();
+    }
+}
+
+TEST (SafeXmlReader, RefusesMalformedTextTheToolkitTook)
+{
+    // Each of these the toolkit's parser read somehow; none is XML, and expat refuses it.
+    const char* const texts[] = {
+        "<r></s>",                               // a close tag that names another element
+        "<r a=\"1\" a=\"2\"/>",                  // an attribute twice
+        "<r a=\"<\"/>",                          // a bare < in a value
+        "<r>&foo;</r>",                          // an entity nobody declared
+        "<r>&AMP;</r>",                          // a built-in entity in capitals
+        "<r>&#X41;</r>",                         // a character reference with a capital X
+        "<r>&#1;</r>",                           // a reference to a character XML does not allow
+        "<r>\x01</r>",                           // such a character itself
+        "<r>a]]>b</r>",                          // the end of a CDATA section outside one
+        "<!-- c --><?xml version=\"1.0\"?><r/>", // a declaration that is not at the start
+        "<r>&#0000000000065;</r>",               // more decimal digits than the toolkit reads
+        "<r>&#x000000041;</r>",                  // more hexadecimal digits than the toolkit reads
+    };
+    for (const auto* text : texts)
+    {
+        juce::String error;
+        EXPECT_EQ (vx::SafeXmlReader::parse (text, &error), nullptr) << text;
+        EXPECT_TRUE (error.isNotEmpty()) << text;
+    }
+}
