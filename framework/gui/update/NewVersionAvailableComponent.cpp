@@ -161,9 +161,9 @@ void NewVersionAvailableComponent::buttonClicked (juce::Button* button)
     const auto key = getChoiceKey (info.version);
     if (button == yesButton)
     {
-        // Only a web page is handed to the browser, whatever the offer holds.
+        // Only a web page over https is handed to the browser, whatever the offer holds.
         const auto address = info.downloadUrl.toString (true);
-        if (VantorelServer::isWebAddress (address))
+        if (VantorelServer::isOfferAddress (address))
             (void) DialogPresenter::get().openWithSystem (address);
     }
     else if (button == notNowButton)

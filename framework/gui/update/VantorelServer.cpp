@@ -198,7 +198,7 @@ bool textFromUtf8 (const juce::MemoryBlock& bytes, juce::String& text)
 
 juce::String readChangelog (const juce::String& address)
 {
-    if (! VantorelServer::isWebAddress (address))
+    if (! VantorelServer::isOfferAddress (address))
         return {};
 
     Reply reply;
@@ -341,7 +341,7 @@ juce::Result VantorelServer::checkForNewVersion (int productId, const juce::Stri
         return result;
 
     const auto downloadAddress = reply["url"].toString();
-    if (! isWebAddress (downloadAddress))
+    if (! isOfferAddress (downloadAddress))
         return result;
 
     info.newVersionAvailable = true;
@@ -373,5 +373,16 @@ bool VantorelServer::isServiceAddress (const juce::String& text)
 {
     AddressParts parts;
     return splitWebAddress (text, parts) && (parts.secure || isLoopbackHost (parts.host));
+}
+
+bool VantorelServer::isOfferAddress (const juce::String& text)
+{
+    AddressParts parts, origin;
+    if (! splitWebAddress (text, parts))
+        return false;
+    if (parts.secure)
+        return true;
+    return splitWebAddress (juce::SystemStats::getEnvironmentVariable (originVariable, {}), origin) &&
+           isLoopbackHost (origin.host) && parts.host.equalsIgnoreCase (origin.host);
 }
 } // namespace vx
