@@ -1,5 +1,5 @@
-// What the preset and bank document fuzzers share: the outside text as the program reads it, and a failed check
-// that libFuzzer reports as a crash with its input.
+// What the document fuzzers share: the outside text as the program reads it, and a failed check that libFuzzer
+// reports as a crash with its input.
 #pragma once
 
 #include "framework/core/utilities/SafeXmlReader.h"
@@ -20,6 +20,20 @@ inline void check (bool condition, int line = __builtin_LINE())
     }
 }
 
+/** A document the reader accepts is one the toolkit's parser reads to the same tree, so it never descends deeper
+    than the cap there either: the user-folder files meet that parser after the check. */
+inline void checkReadAsTheToolkitReads (const juce::String& text, const juce::XmlElement& ours)
+{
+    // The toolkit skips a byte-order mark only when it reads a file itself.
+    auto start = text.getCharPointer().findEndOfWhitespace();
+    if (*start == 0xfeff)
+        ++start;
+    juce::XmlDocument document { juce::String (start) };
+    document.setEmptyTextElementsIgnored (true);
+    const auto theirs = document.getDocumentElement();
+    check (theirs != nullptr && theirs->isEquivalentTo (&ours, false));
+}
+
 /** The document element of the bytes as a file or the clipboard would give them; null when the reader refuses. */
 inline std::unique_ptr<juce::XmlElement> readDocument (const uint8_t* data, size_t size)
 {
@@ -27,8 +41,11 @@ inline std::unique_ptr<juce::XmlElement> readDocument (const uint8_t* data, size
     if (size > 0 && ! juce::CharPointer_UTF8::isValidString (chars, (int) size))
         return nullptr;
     juce::String reason;
-    auto document = vx::SafeXmlReader::parse (juce::String::fromUTF8 (chars, (int) size), &reason);
+    const auto text = juce::String::fromUTF8 (chars, (int) size);
+    auto document = vx::SafeXmlReader::parse (text, &reason);
     check (document != nullptr || reason.isNotEmpty());
+    if (document != nullptr)
+        checkReadAsTheToolkitReads (text, *document);
     return document;
 }
 
