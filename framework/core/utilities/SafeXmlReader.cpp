@@ -1,5 +1,7 @@
 #include "framework/core/utilities/SafeXmlReader.h"
 
+#include "framework/core/utilities/TextUtilities.h"
+
 #include <expat.h>
 
 #include <string>
@@ -341,6 +343,29 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parseFile (const juce::File& fi
     if (! textFromUtf8 (bytes.getData(), bytes.getSize(), text))
         return refuse (error, "The document is not valid UTF-8 text");
     return parse (text, error);
+}
+
+std::unique_ptr<juce::XmlElement> SafeXmlReader::parsePropertiesFile (const juce::File& file, juce::String* error)
+{
+    auto document = parseFile (file, error);
+    if (document == nullptr || ! document->hasTagName ("PROPERTIES"))
+        return document;
+
+    // The properties file keeps a value's first child as its text when there is one, else the "val" attribute.
+    for (auto* value : document->getChildWithTagNameIterator ("VALUE"))
+    {
+        if (value->getFirstChildElement() != nullptr)
+            continue;
+        const auto text = value->getStringAttribute ("val");
+        // Asked for the outer element only, the toolkit's parser reads a start tag and descends no further.
+        if (juce::XmlDocument (text).getDocumentElement (true) == nullptr)
+            continue;
+        juce::String reason;
+        if (parse (text, &reason) == nullptr)
+            return refuse (error, "The value " + inQuotes (value->getStringAttribute ("name")) +
+                                      " holds a document that cannot be read: " + reason);
+    }
+    return document;
 }
 
 std::unique_ptr<juce::XmlElement> SafeXmlReader::parseBinaryState (const void* data, size_t size, juce::String* error)

@@ -25,6 +25,13 @@ public:
     /** Reads at most maximumTextBytes of the file and parses it; a larger file is refused without reading it. */
     static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, juce::String* error = nullptr);
 
+    /** parseFile for a juce::PropertiesFile in its XML form ("standalone.xml", "preferences.xml",
+        "versioncheck.xml"). Such a file parses every stored value again when it saves, with the toolkit's parser,
+        whenever the value reads as the start of an element; a value stored as text that this reader would refuse
+        as a document is refused with the file, so saving can never meet it. */
+    static std::unique_ptr<juce::XmlElement> parsePropertiesFile (const juce::File& file,
+                                                                  juce::String* error = nullptr);
+
     /** The root element of a binary state packed by juce::AudioProcessor::copyXmlToBinary: the magic, a positive
         length, then the text; the text taken is the shorter of the length field and the bytes there. */
     static std::unique_ptr<juce::XmlElement> parseBinaryState (const void* data, size_t size,

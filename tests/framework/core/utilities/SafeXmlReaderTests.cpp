@@ -1,7 +1,10 @@
+#include "ScratchFolder.h"
+
 #include "framework/core/utilities/BinaryState.h"
 #include "framework/core/utilities/SafeXmlReader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <gtest/gtest.h>
 
@@ -226,5 +229,57 @@ TEST (SafeXmlReader, RefusesMalformedTextTheToolkitTook)
         juce::String error;
         EXPECT_EQ (vx::SafeXmlReader::parse (text, &error), nullptr) << text;
         EXPECT_TRUE (error.isNotEmpty()) << text;
+    }
+}
+
+TEST (SafeXmlReader, APropertiesFileIsRefusedWhenAStoredValueWouldOverflowTheToolkitAsItSaves)
+{
+    // The toolkit's properties file parses every value again when it saves; a shallow file can store deep XML as
+    // the text of a value, under a key the program does not even read.
+    const auto deep = juce::String::repeatedString ("<a>", 30000);
+    const auto fileOf = [] (const juce::String& name, const juce::String& val)
+    {
+        juce::XmlElement properties ("PROPERTIES");
+        auto* value = properties.createNewChildElement ("VALUE");
+        value->setAttribute ("name", name);
+        value->setAttribute ("val", val);
+        return properties.toString();
+    };
+
+    const struct
+    {
+        juce::String text;
+        bool accepted;
+    } cases[] = {
+        { fileOf ("anything", deep), false },
+        { fileOf ("audioSetup", "<!-- first --> " + deep), false },
+        { fileOf ("anything", "<r><?x?>text</r>"), false },
+        { fileOf ("audioSetup", "<DEVICESETUP deviceType=\"ALSA\"/>"), true },
+        { fileOf ("lastDialogDirectory", "\"/home/u/<a><a>\""), true },
+        { fileOf ("windowX", "120"), true },
+        { "<PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"/></VALUE>"
+          "<VALUE name=\"text\">&lt;a&gt;&lt;a&gt;</VALUE></PROPERTIES>",
+          true },
+        { "<OTHER><VALUE name=\"x\" val=\"" + deep.replace ("<", "&lt;") + "\"/></OTHER>", true },
+    };
+    for (const auto& c : cases)
+    {
+        vx::test::ScratchFolder folder;
+        const auto file = folder.getChildFile ("preferences.xml");
+        ASSERT_TRUE (file.replaceWithText (c.text));
+        juce::String error;
+        const auto document = vx::SafeXmlReader::parsePropertiesFile (file, &error);
+        EXPECT_EQ (document != nullptr, c.accepted) << c.text.substring (0, 120) << ": " << error;
+        if (document == nullptr)
+        {
+            EXPECT_TRUE (error.contains ("holds a document that cannot be read")) << error;
+            continue;
+        }
+
+        // What passes can be read and saved again by the toolkit's properties file.
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile properties (file, options);
+        EXPECT_TRUE (properties.save());
     }
 }
