@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/core/utilities/SafeXmlReader.h"
+#include "framework/core/utilities/WellFormedUtf8.h"
 #include "framework/presets/database/PresetManager.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ inline void checkReadAsTheToolkitReads (const juce::String& text, const juce::Xm
     auto start = text.getCharPointer().findEndOfWhitespace();
     if (*start == 0xfeff)
         ++start;
-    juce::XmlDocument document { juce::String (start) };
+    juce::XmlDocument document { juce::String (start, text.getCharPointer().findTerminatingNull()) };
     document.setEmptyTextElementsIgnored (true);
     const auto theirs = document.getDocumentElement();
     check (theirs != nullptr && theirs->isEquivalentTo (&ours, false));
@@ -37,8 +38,9 @@ inline void checkReadAsTheToolkitReads (const juce::String& text, const juce::Xm
 /** The document element of the bytes as a file or the clipboard would give them; null when the reader refuses. */
 inline std::unique_ptr<juce::XmlElement> readDocument (const uint8_t* data, size_t size)
 {
+    // As the readers of files and stored states check them before they become text.
     const auto* chars = reinterpret_cast<const char*> (data);
-    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (chars, (int) size))
+    if (! vx::isWellFormedUtf8 (chars, size))
         return nullptr;
     juce::String reason;
     const auto text = juce::String::fromUTF8 (chars, (int) size);

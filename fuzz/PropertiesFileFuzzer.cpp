@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the readers of the user folder's properties files as the program reads them:
 // "standalone.xml" (its "audioSetup" element and its "filterState"), "preferences.xml" (a JSON text per key) and
 // "versioncheck.xml" (a time per offer). The file is checked by the safe reader before the toolkit's properties file
-// reads it.
+// reads it, and saved again as the program saves it.
 #include "DocumentFuzzing.h"
 
 #include "framework/core/state/StateDocument.h"
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     check (file.replaceWithData (data, size));
 
     juce::String reason;
-    const auto checked = vx::SafeXmlReader::parseFile (file, &reason);
+    const auto checked = vx::SafeXmlReader::parsePropertiesFile (file, &reason);
     check (checked != nullptr || reason.isNotEmpty());
     if (checked == nullptr)
         return 0;
@@ -69,5 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         (void) value.toString();
         (void) all.getAllValues()[i].getLargeIntValue();
     }
+
+    // Saving parses every value again with the toolkit's parser; what it writes passes the check again.
+    check (properties.save());
+    check (vx::SafeXmlReader::parsePropertiesFile (file, &reason) != nullptr);
     return 0;
 }

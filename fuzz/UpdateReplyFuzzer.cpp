@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the JSON reader as the update check reads a reply of the service, and as the preferences
 // read a stored value. Wherever the toolkit's own parser reads a text soundly, both give the same value.
 #include "framework/core/utilities/SafeJsonReader.h"
+#include "framework/core/utilities/WellFormedUtf8.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,8 @@ bool same (const juce::var& a, const juce::var& b)
 }
 
 /** A text the reader accepted that the toolkit's parser also reads soundly: no integer that may overflow 64 bits,
-    and no \u escape that may be a surrogate, which it writes as a character of its own. */
+    no exponent that may overflow an int, and no \u escape that may be a surrogate, which it writes as a character
+    of its own. */
 bool toolkitReadsSoundly (const juce::String& text)
 {
     int digits = 0;
@@ -56,6 +58,19 @@ bool toolkitReadsSoundly (const juce::String& text)
             return false;
         if (*p == '\\' && p[1] == 'u' && (p[2] == 'd' || p[2] == 'D'))
             return false;
+        if (*p == 'e' || *p == 'E')
+        {
+            auto q = p + 1;
+            if (*q == '+' || *q == '-')
+                ++q;
+            while (*q == '0')
+                ++q;
+            int exponentDigits = 0;
+            for (; q.isDigit(); ++q)
+                ++exponentDigits;
+            if (exponentDigits >= 10)
+                return false;
+        }
     }
     return true;
 }
@@ -72,9 +87,9 @@ void readLikeTheUpdateCheck (const juce::var& reply)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // The client refuses a reply that is not UTF-8, as the properties file holds only text.
+    // The client refuses a reply that is not UTF-8.
     const auto* chars = reinterpret_cast<const char*> (data);
-    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (chars, (int) size))
+    if (! vx::isWellFormedUtf8 (chars, size))
         return 0;
     const auto text = juce::String::fromUTF8 (chars, (int) size);
     const bool comparable = toolkitReadsSoundly (text);

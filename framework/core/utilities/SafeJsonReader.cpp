@@ -311,6 +311,35 @@ private:
     juce::var readDouble (Pointer from, bool isNegative)
     {
         current = from;
+
+        // The toolkit's reader overflows an int on an exponent of ten digits or more; nine already give infinity or
+        // zero there, so a longer exponent is read as nine nines.
+        auto p = from;
+        while (p.isDigit())
+            ++p;
+        if (*p == '.')
+            for (++p; p.isDigit();)
+                ++p;
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+            if (*p == '+' || *p == '-')
+                ++p;
+            while (*p == '0')
+                ++p;
+            auto end = p;
+            while (end.isDigit())
+                ++end;
+            if (end - p > 9)
+            {
+                const auto bounded = juce::String (from, p) + "999999999";
+                auto q = bounded.getCharPointer();
+                const auto value = juce::CharacterFunctions::readDoubleValue (q);
+                current = end;
+                return isNegative ? -value : value;
+            }
+        }
+
         const auto value = juce::CharacterFunctions::readDoubleValue (current);
         return isNegative ? -value : value;
     }

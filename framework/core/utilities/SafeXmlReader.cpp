@@ -1,6 +1,7 @@
 #include "framework/core/utilities/SafeXmlReader.h"
 
 #include "framework/core/utilities/TextUtilities.h"
+#include "framework/core/utilities/WellFormedUtf8.h"
 
 #include <expat.h>
 
@@ -22,7 +23,7 @@ std::unique_ptr<juce::XmlElement> refuse (juce::String* error, const juce::Strin
 bool textFromUtf8 (const void* data, size_t size, juce::String& text)
 {
     auto* chars = static_cast<const char*> (data);
-    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (chars, static_cast<int> (size)))
+    if (! isWellFormedUtf8 (chars, size))
         return false;
     text = juce::String::fromUTF8 (chars, static_cast<int> (size));
     return true;
@@ -315,8 +316,10 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text
     if (start.isEmpty())
         return refuse (error, "The document is empty");
 
+    // The bytes as stored: the toolkit's own count re-encodes each character, and a string from elsewhere may hold
+    // forms it would count shorter (expat refuses those).
     const auto* bytes = start.getAddress();
-    const auto size = static_cast<size_t> (text.getNumBytesAsUTF8()) - static_cast<size_t> (bytes - text.toRawUTF8());
+    const auto size = text.getCharPointer().sizeInBytes() - 1 - static_cast<size_t> (bytes - text.toRawUTF8());
     return TreeBuilder (bytes, size).read (error);
 }
 

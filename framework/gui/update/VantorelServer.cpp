@@ -2,6 +2,7 @@
 
 #include "framework/core/utilities/BuildInfo.h"
 #include "framework/core/utilities/SafeJsonReader.h"
+#include "framework/core/utilities/WellFormedUtf8.h"
 #include "framework/gui/update/UpdateServiceSettings.h"
 
 #include <atomic>
@@ -190,7 +191,7 @@ bool textFromUtf8 (const juce::MemoryBlock& bytes, juce::String& text)
 {
     const auto* data = static_cast<const char*> (bytes.getData());
     const auto size = (int) bytes.getSize();
-    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (data, size))
+    if (! isWellFormedUtf8 (data, bytes.getSize()))
         return false;
     text = juce::String::fromUTF8 (data, size);
     return true;

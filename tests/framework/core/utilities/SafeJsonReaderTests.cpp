@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 /** The same value, of the same type, down to every element and property in its order. */
@@ -136,6 +138,9 @@ TEST (SafeJsonReader, ReadsSoundlyWhereTheToolkitMisreads)
         // It overflows a 64-bit integer.
         { "[99999999999999999999]", juce::Array<juce::var> { 1.0e20 } },
         { "[-99999999999999999999]", juce::Array<juce::var> { -1.0e20 } },
+        // It overflows an int on an exponent of ten digits or more.
+        { "[1e99999999999, 1e-99999999999, -2.5E+000000000000000000001]",
+          juce::Array<juce::var> { std::numeric_limits<double>::infinity(), 0.0, -25.0 } },
         // It writes each half of a surrogate pair as a character of its own, which no text can hold.
         { R"(["\ud83d\ude00"])", juce::Array<juce::var> { pile } },
         { R"(["\ud83d"])", juce::Array<juce::var> { replacement } },

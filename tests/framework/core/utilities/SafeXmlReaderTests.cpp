@@ -283,3 +283,29 @@ TEST (SafeXmlReader, APropertiesFileIsRefusedWhenAStoredValueWouldOverflowTheToo
         EXPECT_TRUE (properties.save());
     }
 }
+
+TEST (SafeXmlReader, RefusesFilesAndStatesThatAreNotWellFormedUtf8)
+{
+    // Overlong forms pass the toolkit's own check, and a string holding one can be copied past its end there.
+    for (const auto* bytes :
+         { "<setup text=\"\xc0\x8a\"/>", "<setup>\xed\xa0\x80</setup>", "<setup>\xf4\x90\x80\x80</setup>" })
+    {
+        const juce::MemoryBlock text (bytes, std::strlen (bytes));
+        vx::test::ScratchFolder folder;
+        const auto file = folder.getChildFile ("state.xml");
+        ASSERT_TRUE (file.replaceWithData (text.getData(), text.getSize()));
+        juce::String error;
+        EXPECT_EQ (vx::SafeXmlReader::parseFile (file, &error), nullptr);
+        EXPECT_EQ (error, "The document is not valid UTF-8 text");
+
+        juce::MemoryBlock packed;
+        juce::MemoryOutputStream header (packed, false);
+        header.writeInt (0x21324356);
+        header.writeInt ((int) text.getSize());
+        header.write (text.getData(), text.getSize());
+        header.writeByte (0);
+        header.flush();
+        EXPECT_EQ (vx::SafeXmlReader::parseBinaryState (packed.getData(), packed.getSize(), &error), nullptr);
+        EXPECT_EQ (error, "The state is not valid UTF-8 text");
+    }
+}

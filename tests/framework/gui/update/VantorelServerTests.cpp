@@ -422,6 +422,53 @@ TEST (VantorelServer, OffersComeOnlyOverHttpsOrFromTheLoopbackOriginATestNames)
     }
 }
 
+TEST (VantorelServer, RepliesAndChangeLogsThatAreNotWellFormedUtf8AreRefused)
+{
+    // Overlong forms and encoded surrogates pass the toolkit's own check of UTF-8.
+    for (const auto* bad : { "\xc0\x8a", "\xed\xa0\x80", "\xf4\x90\x80\x80" })
+    {
+        SCOPED_TRACE (juce::String::toHexString (bad, (int) std::strlen (bad)).toStdString());
+        Service service;
+        const auto origin = service.http.getOrigin();
+        const ScopedEnvironment originVariable ("KEST_UPDATE_SERVICE_ORIGIN", origin);
+        const auto offerText = offer ("https://example.org/get", origin + "/changes", "1.3.0");
+        const juce::String before = R"({"success":true,"returnValue":{"new":true,"version":"1.3.0)";
+        const juce::String after = R"(","url":"https://example.org/get"}})";
+        juce::MemoryBlock reply, log;
+        reply.append (before.toRawUTF8(), before.getNumBytesAsUTF8());
+        reply.append (bad, std::strlen (bad));
+        reply.append (after.toRawUTF8(), after.getNumBytesAsUTF8());
+        log.append ("changes ", 8);
+        log.append (bad, std::strlen (bad));
+        service.setAnswer (
+            [reply, log] (const LoopbackHttpServer::Request& r)
+            {
+                if (r.getPath() == "/changes")
+                    return Response::withBytes (200, log);
+                return Response::withBytes (200, reply);
+            });
+
+        VantorelServer server (service.endpoint());
+        juce::var returnValue;
+        const auto result = server.call ("test", {}, returnValue, 4000);
+        EXPECT_EQ (result.getErrorMessage(), "The reply is not UTF-8 text");
+
+        // The same offer, well formed, with a change log that is not.
+        VantorelServer::resetConnectionStateForTesting();
+        service.setAnswer (
+            [offerText, log] (const LoopbackHttpServer::Request& r)
+            {
+                if (r.getPath() == "/changes")
+                    return Response::withBytes (200, log);
+                return Response::json (offerText);
+            });
+        VantorelServer::NewVersionInfo info;
+        ASSERT_TRUE (server.checkForNewVersion (3001, "1.2.5", info).wasOk());
+        EXPECT_TRUE (info.newVersionAvailable);
+        EXPECT_TRUE (info.changelogText.isEmpty());
+    }
+}
+
 TEST (VantorelServer, ARefusalCountsAsConnectedButOffersNothing)
 {
     Service service;
