@@ -1,5 +1,6 @@
 // The readers of outside text: the XML reader beside the toolkit's own parser on a bank of 128 presets and on a
-// 16 MB state full of notes, the refusal of deep nesting, and the JSON reader on an update reply and on 1 MB.
+// 16 MB state full of notes, the XML reader alone on a 16 MB value of references, the refusal of deep nesting, and
+// the JSON reader on an update reply and on 1 MB.
 // Prints "name value unit" lines.
 #include "BenchSupport.h"
 
@@ -70,6 +71,15 @@ int main()
                         "ms");
     bench::printFigure ("xml_16mb_of_notes_toolkit_ms",
                         bench::medianSeconds ([&] { failures += toolkitRead (notes) ? 0 : 1; }, few) * 1e3, "ms");
+
+    // One value of references as long as the cap allows: the toolkit's parser appends each character it reads from
+    // a reference to the whole value again.
+    const auto references = "<setup text=\"" +
+                            juce::String::repeatedString ("&amp;", (int) vx::SafeXmlReader::maximumTextBytes / 5 - 8) +
+                            "\"/>";
+    bench::printFigure (
+        "xml_16mb_attribute_of_references_ms",
+        bench::medianSeconds ([&] { failures += vx::SafeXmlReader::parse (references) ? 0 : 1; }, few) * 1e3, "ms");
 
     const auto deep = "<r>" + juce::String::repeatedString ("<a<!--/>-->>", 30000);
     bench::printFigure ("xml_refuse_30000_levels_ms",

@@ -5,6 +5,9 @@
 
 #include <expat.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +39,10 @@ const char* const declarationsRefused = "The document contains declarations, whi
     freeing what was read recurses deeper than the cap.
 
     Where the toolkit's parser reads a well-formed document in its own way, the tree follows it, so a document reads
-    as it always did: every start tag is read by the toolkit's own tag reader (names, attribute values with their
-    white space and references, attribute order); CDATA keeps its line ends as written; text runs on across
-    comments, and text that is only white space is dropped. What that parser would read differently or never finish
-    is refused instead: processing instructions inside the root and character references with more digits than it
-    takes. */
+    as it always did: attribute values keep tabs and line ends as written; CDATA keeps its line ends as written; text
+    runs on across comments, and text that is only white space is dropped. What that parser would read differently
+    or never finish is refused instead: names it cannot read, processing instructions inside the root and character
+    references with more digits than it takes. */
 class TreeBuilder
 {
 public:
@@ -155,8 +157,6 @@ private:
             return;
         }
 
-        // The toolkit reads the start tag alone (it does not descend into children when asked for the outer
-        // element only), so the element carries exactly the names and values it always read from it.
         const char* tagStart = nullptr;
         int tagBytes = 0;
         if (! currentEvent (tagStart, tagBytes))
@@ -164,21 +164,125 @@ private:
             stop ("The document cannot be read");
             return;
         }
-        juce::XmlDocument tagReader (
-            juce::String (juce::CharPointer_UTF8 (tagStart), juce::CharPointer_UTF8 (tagStart + tagBytes)));
-        auto element = tagReader.getDocumentElement (true);
 
         int attributeCount = 0;
-        while (attributes[2 * attributeCount] != nullptr)
-            ++attributeCount;
-
-        if (element == nullptr || tagReader.getLastParseError().isNotEmpty() ||
-            element->getTagName() != juce::CharPointer_UTF8 (name) || element->getNumAttributes() != attributeCount)
+        bool namesRead = isToolkitName (name);
+        for (; attributes[2 * attributeCount] != nullptr; ++attributeCount)
+            namesRead = namesRead && isToolkitName (attributes[2 * attributeCount]);
+        if (! namesRead)
         {
-            stop ("The document has a name or an attribute value the toolkit reads differently");
+            stop ("The document has a name the toolkit cannot read");
             return;
         }
+        if (attributeCount > SafeXmlReader::maximumAttributes)
+        {
+            stop ("The document has an element with more than " + juce::String (SafeXmlReader::maximumAttributes) +
+                  " attributes");
+            return;
+        }
+
+        std::vector<std::optional<juce::String>> values (static_cast<size_t> (attributeCount));
+        if (! readValuesAsWritten (tagStart, tagStart + tagBytes, values))
+        {
+            stop ("The document contains a character reference with more digits than can be read");
+            return;
+        }
+
+        auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+        for (int i = 0; i < attributeCount; ++i)
+        {
+            const auto& written = values[static_cast<size_t> (i)];
+            element->setAttribute (juce::String::fromUTF8 (attributes[2 * i]),
+                                   written ? *written : juce::String::fromUTF8 (attributes[2 * i + 1]));
+        }
         open.push_back ({ std::move (element), {} });
+    }
+
+    /** The toolkit's reading of names: ASCII letters and digits, '_', '-', ':' and '.', and beyond U+009F any
+        letter or digit. */
+    static bool isToolkitName (const XML_Char* name)
+    {
+        for (juce::CharPointer_UTF8 p (name); ! p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            const bool ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            const bool read = c == '_' || c == '-' || c == ':' || c == '.' || ascii ||
+                              (c >= 0xa0 && juce::CharacterFunctions::isLetterOrDigit (c));
+            if (! read)
+                return false;
+        }
+        return true;
+    }
+
+    /** Walks the start tag as written (expat has found it well formed): every character reference must have no
+        more digits than the toolkit reads, and a value holding a tab or a line end as written is decoded here,
+        where expat would have made each a space and the toolkit keeps them; expat's reading holds for the others. */
+    static bool readValuesAsWritten (const char* p, const char* const end,
+                                     std::vector<std::optional<juce::String>>& values)
+    {
+        const auto isSpace = [] (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        ++p;
+        while (p < end && ! isSpace (*p) && *p != '/' && *p != '>')
+            ++p;
+
+        for (auto& value : values)
+        {
+            while (p < end && *p != '"' && *p != '\'')
+                ++p;
+            if (p == end)
+                return false;
+            const auto quote = *p++;
+            const auto* const valueStart = p;
+            bool hasWrittenWhitespace = false;
+            for (; p < end && *p != quote; ++p)
+            {
+                hasWrittenWhitespace = hasWrittenWhitespace || *p == '\t' || *p == '\r' || *p == '\n';
+                if (*p == '&' && p + 1 < end && p[1] == '#')
+                {
+                    const bool hex = p + 2 < end && p[2] == 'x';
+                    int digits = 0;
+                    for (auto* d = p + (hex ? 3 : 2); d < end && *d != ';'; ++d)
+                        ++digits;
+                    if (digits > (hex ? 8 : 12))
+                        return false;
+                }
+            }
+            if (hasWrittenWhitespace)
+                value = decodeValue (valueStart, p);
+            ++p;
+        }
+        return true;
+    }
+
+    /** A value of a well-formed start tag with its references read and everything else as written. */
+    static juce::String decodeValue (const char* p, const char* const end)
+    {
+        juce::MemoryOutputStream out;
+        while (p < end)
+        {
+            if (*p != '&')
+            {
+                out.writeByte (*p++);
+                continue;
+            }
+            const auto* const semicolon = std::find (p, end, ';');
+            const std::string name (p + 1, semicolon);
+            p = semicolon + 1;
+            if (name == "amp")
+                out.writeByte ('&');
+            else if (name == "lt")
+                out.writeByte ('<');
+            else if (name == "gt")
+                out.writeByte ('>');
+            else if (name == "quot")
+                out.writeByte ('"');
+            else if (name == "apos")
+                out.writeByte ('\'');
+            else if (name.size() > 1 && name[0] == '#')
+                out.appendUTF8Char ((juce::juce_wchar) std::strtoul (name.c_str() + (name[1] == 'x' ? 2 : 1), nullptr,
+                                                                     name[1] == 'x' ? 16 : 10));
+        }
+        return out.toString();
     }
 
     void end()
@@ -304,6 +408,25 @@ private:
     bool stopped = false;
     juce::String refusal;
 };
+/** Whether the toolkit's parser may take the text for a document: after white space, comments and instructions,
+    which it skips, comes a '<'. */
+bool startsLikeADocument (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    for (;;)
+    {
+        p = p.findEndOfWhitespace();
+        const bool comment = p.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0;
+        const bool instruction = p.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) == 0;
+        if (! comment && ! instruction)
+            return *p == '<';
+        p += comment ? 4 : 2;
+        const int close = p.indexOf (juce::CharPointer_ASCII (comment ? "-->" : "?>"));
+        if (close < 0)
+            return false;
+        p += close + (comment ? 3 : 2);
+    }
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text, juce::String* error)
@@ -360,8 +483,7 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parsePropertiesFile (const juce
         if (value->getFirstChildElement() != nullptr)
             continue;
         const auto text = value->getStringAttribute ("val");
-        // Asked for the outer element only, the toolkit's parser reads a start tag and descends no further.
-        if (juce::XmlDocument (text).getDocumentElement (true) == nullptr)
+        if (! startsLikeADocument (text))
             continue;
         juce::String reason;
         if (parse (text, &reason) == nullptr)

@@ -18,6 +18,8 @@ class SafeXmlReader
 public:
     static constexpr size_t maximumTextBytes = 16 * 1024 * 1024;
     static constexpr int maximumDepth = 64;
+    /** Far above what any document of the program holds; it bounds the cost of building an element. */
+    static constexpr int maximumAttributes = 256;
 
     /** The root element of the text, or null with a reason in error. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String* error = nullptr);

@@ -193,6 +193,9 @@ TEST (SafeXmlReader, ReadsWellFormedDocumentsAsTheToolkitDoes)
         "<r/>\n<!-- after -->\n<?pi x?>",
         "<r/>anything <at all",
         juce::String::fromUTF8 ("<r>K\xc3\xa4se \xe2\x82\xac</r>"),
+        // Text is UTF-8 whatever the declaration names.
+        juce::String::fromUTF8 ("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xc3\xa4\">K\xc3\xa4se</r>"),
+        juce::String::fromUTF8 ("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>K\xc3\xa4se</r>"),
         juce::String::repeatedString ("<a>", 64) + "t" + juce::String::repeatedString ("</a>", 64),
     };
     for (const auto& text : documents)
@@ -260,7 +263,7 @@ TEST (SafeXmlReader, APropertiesFileIsRefusedWhenAStoredValueWouldOverflowTheToo
         { "<PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"/></VALUE>"
           "<VALUE name=\"text\">&lt;a&gt;&lt;a&gt;</VALUE></PROPERTIES>",
           true },
-        { "<OTHER><VALUE name=\"x\" val=\"" + deep.replace ("<", "&lt;") + "\"/></OTHER>", true },
+        { "<OTHER><VALUE name=\"x\" val=\"" + juce::String::repeatedString ("&lt;a>", 30000) + "\"/></OTHER>", true },
     };
     for (const auto& c : cases)
     {
@@ -307,5 +310,37 @@ TEST (SafeXmlReader, RefusesFilesAndStatesThatAreNotWellFormedUtf8)
         header.flush();
         EXPECT_EQ (vx::SafeXmlReader::parseBinaryState (packed.getData(), packed.getSize(), &error), nullptr);
         EXPECT_EQ (error, "The state is not valid UTF-8 text");
+    }
+}
+
+TEST (SafeXmlReader, RefusesNamesTheToolkitCannotReadAndElementsOverTheAttributeCap)
+{
+    const auto attributes = [] (int count)
+    {
+        juce::String text ("<r");
+        for (int i = 0; i < count; ++i)
+            text << " a" << i << "=\"" << i << "\"";
+        return text + "/>";
+    };
+    const struct
+    {
+        juce::String text;
+        bool accepted;
+    } cases[] = {
+        { attributes (vx::SafeXmlReader::maximumAttributes), true },
+        { attributes (vx::SafeXmlReader::maximumAttributes + 1), false },
+        { juce::String::fromUTF8 ("<a\xc2\xb7"
+                                  "b/>"),
+          false },
+        { juce::String::fromUTF8 ("<r x\xc2\xb7=\"1\"/>"), false },
+        { "<a.b-c_d:e f.g-h_i:j=\"1\"/>", true },
+    };
+    for (const auto& c : cases)
+    {
+        juce::String error;
+        const auto document = vx::SafeXmlReader::parse (c.text, &error);
+        EXPECT_EQ (document != nullptr, c.accepted) << c.text.substring (0, 60) << ": " << error;
+        if (document != nullptr)
+            EXPECT_TRUE (document->isEquivalentTo (readWithToolkit (c.text).get(), false));
     }
 }
