@@ -83,7 +83,7 @@ void onSmallStack (const std::function<void()>& function)
     struct Runner : juce::Thread
     {
         explicit Runner (const std::function<void()>& f)
-            : juce::Thread ("small stack", 512 * 1024)
+            : juce::Thread ("small stack", 256 * 1024)
             , work (f)
         {
         }
