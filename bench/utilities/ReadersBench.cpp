@@ -1,6 +1,6 @@
 // The readers of outside text: the XML reader beside the toolkit's own parser on a bank of 128 presets and on a
-// 16 MB state full of notes, the XML reader alone on a 16 MB value of references, the refusal of deep nesting, and
-// the JSON reader on an update reply and on 1 MB.
+// 16 MB state full of notes, a value of references too long for the toolkit's parser refused and the longest one
+// accepted read by that parser, the refusal of deep nesting, and the JSON reader on an update reply and on 1 MB.
 // Prints "name value unit" lines.
 #include "BenchSupport.h"
 
@@ -72,14 +72,21 @@ int main()
     bench::printFigure ("xml_16mb_of_notes_toolkit_ms",
                         bench::medianSeconds ([&] { failures += toolkitRead (notes) ? 0 : 1; }, few) * 1e3, "ms");
 
-    // One value of references as long as the cap allows: the toolkit's parser appends each character it reads from
-    // a reference to the whole value again.
-    const auto references = "<setup text=\"" +
-                            juce::String::repeatedString ("&amp;", (int) vx::SafeXmlReader::maximumTextBytes / 5 - 8) +
-                            "\"/>";
+    // The toolkit's parser copies a whole attribute value again for every reference in it: one value of references
+    // as long as the size cap allows is refused, and the toolkit reads the longest one the reader accepts.
+    const auto valueOfReferences = [] (int count)
+    { return "<setup text=\"" + juce::String::repeatedString ("&amp;", count) + "\"/>"; };
+    const auto references = valueOfReferences ((int) vx::SafeXmlReader::maximumTextBytes / 5 - 8);
     bench::printFigure (
-        "xml_16mb_attribute_of_references_ms",
-        bench::medianSeconds ([&] { failures += vx::SafeXmlReader::parse (references) ? 0 : 1; }, few) * 1e3, "ms");
+        "xml_refuse_16mb_value_of_references_ms",
+        bench::medianSeconds ([&] { failures += vx::SafeXmlReader::parse (references) ? 1 : 0; }, few) * 1e3, "ms");
+    int atBound = 1;
+    while ((size_t) (atBound + 1) * (size_t) (atBound + 1) * 5 <= vx::SafeXmlReader::maximumReferenceWork)
+        ++atBound;
+    const auto boundText = valueOfReferences (atBound);
+    failures += vx::SafeXmlReader::parse (boundText) ? 0 : 1;
+    bench::printFigure ("xml_toolkit_reads_value_at_reference_bound_ms",
+                        bench::medianSeconds ([&] { failures += toolkitRead (boundText) ? 0 : 1; }) * 1e3, "ms");
 
     const auto deep = "<r>" + juce::String::repeatedString ("<a<!--/>-->>", 30000);
     bench::printFigure ("xml_refuse_30000_levels_ms",

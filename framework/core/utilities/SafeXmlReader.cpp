@@ -182,9 +182,12 @@ private:
         }
 
         std::vector<std::optional<juce::String>> values (static_cast<size_t> (attributeCount));
-        if (! readValuesAsWritten (tagStart, tagStart + tagBytes, values))
+        const auto written = readValuesAsWritten (tagStart, tagStart + tagBytes, values);
+        if (written != WrittenValues::read)
         {
-            stop ("The document contains a character reference with more digits than can be read");
+            stop (written == WrittenValues::tooManyReferences
+                      ? "The document has an attribute value with more references than can be read in reasonable time"
+                      : "The document contains a character reference with more digits than can be read");
             return;
         }
 
@@ -214,11 +217,21 @@ private:
         return true;
     }
 
+    enum class WrittenValues
+    {
+        read,
+        tooManyDigits,
+        tooManyReferences
+    };
+
     /** Walks the start tag as written (expat has found it well formed): every character reference must have no
         more digits than the toolkit reads, and a value holding a tab or a line end as written is decoded here,
-        where expat would have made each a space and the toolkit keeps them; expat's reading holds for the others. */
-    static bool readValuesAsWritten (const char* p, const char* const end,
-                                     std::vector<std::optional<juce::String>>& values)
+        where expat would have made each a space and the toolkit keeps them; expat's reading holds for the others.
+        The toolkit's parser copies a whole value again for every reference in it, so a value whose references
+        times its length exceed SafeXmlReader::maximumReferenceWork would stall it: the user-folder files meet that
+        parser after this reader. */
+    static WrittenValues readValuesAsWritten (const char* p, const char* const end,
+                                              std::vector<std::optional<juce::String>>& values)
     {
         const auto isSpace = [] (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
         ++p;
@@ -230,28 +243,34 @@ private:
             while (p < end && *p != '"' && *p != '\'')
                 ++p;
             if (p == end)
-                return false;
+                return WrittenValues::tooManyDigits;
             const auto quote = *p++;
             const auto* const valueStart = p;
             bool hasWrittenWhitespace = false;
+            size_t references = 0;
             for (; p < end && *p != quote; ++p)
             {
                 hasWrittenWhitespace = hasWrittenWhitespace || *p == '\t' || *p == '\r' || *p == '\n';
-                if (*p == '&' && p + 1 < end && p[1] == '#')
+                if (*p != '&')
+                    continue;
+                ++references;
+                if (p + 1 < end && p[1] == '#')
                 {
                     const bool hex = p + 2 < end && p[2] == 'x';
                     int digits = 0;
                     for (auto* d = p + (hex ? 3 : 2); d < end && *d != ';'; ++d)
                         ++digits;
                     if (digits > (hex ? 8 : 12))
-                        return false;
+                        return WrittenValues::tooManyDigits;
                 }
             }
+            if (references * static_cast<size_t> (p - valueStart) > SafeXmlReader::maximumReferenceWork)
+                return WrittenValues::tooManyReferences;
             if (hasWrittenWhitespace)
                 value = decodeValue (valueStart, p);
             ++p;
         }
-        return true;
+        return WrittenValues::read;
     }
 
     /** A value of a well-formed start tag with its references read and everything else as written. */

@@ -20,6 +20,9 @@ public:
     static constexpr int maximumDepth = 64;
     /** Far above what any document of the program holds; it bounds the cost of building an element. */
     static constexpr int maximumAttributes = 256;
+    /** The most references times bytes in one attribute value: far above what any document of the program holds,
+        it bounds the toolkit's parser, which copies the value again for every reference, to a few milliseconds. */
+    static constexpr size_t maximumReferenceWork = size_t (1) << 28;
 
     /** The root element of the text, or null with a reason in error. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String* error = nullptr);

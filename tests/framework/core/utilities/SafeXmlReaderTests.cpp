@@ -255,7 +255,7 @@ TEST (SafeXmlReader, APropertiesFileIsRefusedWhenAStoredValueWouldOverflowTheToo
         bool accepted;
     } cases[] = {
         { fileOf ("anything", deep), false },
-        { fileOf ("audioSetup", "<!-- first --> " + deep), false },
+        { fileOf ("audioSetup", "<!-- first --> " + deep.substring (0, 300)), false },
         { fileOf ("anything", "<r><?x?>text</r>"), false },
         { fileOf ("audioSetup", "<DEVICESETUP deviceType=\"ALSA\"/>"), true },
         { fileOf ("lastDialogDirectory", "\"/home/u/<a><a>\""), true },
@@ -263,7 +263,7 @@ TEST (SafeXmlReader, APropertiesFileIsRefusedWhenAStoredValueWouldOverflowTheToo
         { "<PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"/></VALUE>"
           "<VALUE name=\"text\">&lt;a&gt;&lt;a&gt;</VALUE></PROPERTIES>",
           true },
-        { "<OTHER><VALUE name=\"x\" val=\"" + juce::String::repeatedString ("&lt;a>", 30000) + "\"/></OTHER>", true },
+        { "<OTHER><VALUE name=\"x\" val=\"" + juce::String::repeatedString ("&lt;a>", 100) + "\"/></OTHER>", true },
     };
     for (const auto& c : cases)
     {
@@ -275,7 +275,9 @@ TEST (SafeXmlReader, APropertiesFileIsRefusedWhenAStoredValueWouldOverflowTheToo
         EXPECT_EQ (document != nullptr, c.accepted) << c.text.substring (0, 120) << ": " << error;
         if (document == nullptr)
         {
-            EXPECT_TRUE (error.contains ("holds a document that cannot be read")) << error;
+            // A value escaped deep enough for the stack holds too many references for the toolkit to read soon.
+            EXPECT_TRUE (error.contains ("holds a document that cannot be read") || error.contains ("references"))
+                << error;
             continue;
         }
 
@@ -313,7 +315,7 @@ TEST (SafeXmlReader, RefusesFilesAndStatesThatAreNotWellFormedUtf8)
     }
 }
 
-TEST (SafeXmlReader, RefusesNamesTheToolkitCannotReadAndElementsOverTheAttributeCap)
+TEST (SafeXmlReader, RefusesNamesTheToolkitCannotReadAndElementsTooCostlyToBuild)
 {
     const auto attributes = [] (int count)
     {
@@ -334,6 +336,12 @@ TEST (SafeXmlReader, RefusesNamesTheToolkitCannotReadAndElementsOverTheAttribute
           false },
         { juce::String::fromUTF8 ("<r x\xc2\xb7=\"1\"/>"), false },
         { "<a.b-c_d:e f.g-h_i:j=\"1\"/>", true },
+        // The toolkit's parser copies a value again for every reference in it.
+        { "<r a=\"" + juce::String::repeatedString ("&amp;", 10000) + "\"/>", false },
+        { "<r a=\"" + juce::String::repeatedString ("&amp;", 3000) + "\" b=\"" +
+              juce::String::repeatedString ("&#228;", 2000) + "\">" + juce::String::repeatedString ("&lt;", 100000) +
+              "</r>",
+          true },
     };
     for (const auto& c : cases)
     {
