@@ -27,7 +27,8 @@ public:
     /** The root element of the text, or null with a reason in error. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String* error = nullptr);
 
-    /** Reads at most maximumTextBytes of the file and parses it; a larger file is refused without reading it. */
+    /** Reads at most maximumTextBytes of the file and parses it; a larger file is refused without reading it, and
+        so are bytes that are not well-formed UTF-8. */
     static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, juce::String* error = nullptr);
 
     /** parseFile for a juce::PropertiesFile in its XML form ("standalone.xml", "preferences.xml",
