@@ -427,6 +427,21 @@ private:
     bool stopped = false;
     juce::String refusal;
 };
+/** Whether an element somewhere below follows a text: written on one line, as the toolkit's properties file
+    writes a stored element when it reads the file, the toolkit then writes a null line end and crashes. */
+bool hasElementAfterText (const juce::XmlElement& e)
+{
+    bool afterText = false;
+    for (auto* child : e.getChildIterator())
+    {
+        if (child->isTextElement())
+            afterText = true;
+        else if (afterText || hasElementAfterText (*child))
+            return true;
+    }
+    return false;
+}
+
 /** Whether the toolkit's parser may take the text for a document: after white space, comments and instructions,
     which it skips, comes a '<'. */
 bool startsLikeADocument (const juce::String& text)
@@ -499,8 +514,13 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parsePropertiesFile (const juce
     // The properties file keeps a value's first child as its text when there is one, else the "val" attribute.
     for (auto* value : document->getChildWithTagNameIterator ("VALUE"))
     {
-        if (value->getFirstChildElement() != nullptr)
+        if (auto* stored = value->getFirstChildElement())
+        {
+            if (hasElementAfterText (*stored))
+                return refuse (error, "The value " + inQuotes (value->getStringAttribute ("name")) +
+                                          " holds an element after a text, which the toolkit cannot store");
             continue;
+        }
         const auto text = value->getStringAttribute ("val");
         if (! startsLikeADocument (text))
             continue;

@@ -34,7 +34,8 @@ public:
     /** parseFile for a juce::PropertiesFile in its XML form ("standalone.xml", "preferences.xml",
         "versioncheck.xml"). Such a file parses every stored value again when it saves, with the toolkit's parser,
         whenever the value reads as the start of an element; a value stored as text that this reader would refuse
-        as a document is refused with the file, so saving can never meet it. */
+        as a document is refused with the file, so saving can never meet it. Reading, it writes a value stored as an
+        element on one line, which crashes the toolkit when an element there follows a text: refused too. */
     static std::unique_ptr<juce::XmlElement> parsePropertiesFile (const juce::File& file,
                                                                   juce::String* error = nullptr);
 

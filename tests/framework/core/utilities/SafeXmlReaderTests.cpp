@@ -263,6 +263,13 @@ TEST (SafeXmlReader, APropertiesFileIsRefusedWhenAStoredValueWouldOverflowTheToo
         { "<PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"/></VALUE>"
           "<VALUE name=\"text\">&lt;a&gt;&lt;a&gt;</VALUE></PROPERTIES>",
           true },
+        // The toolkit's properties file writes a stored element on one line as it reads it, and crashes on an
+        // element that follows a text there.
+        { "<PROPERTIES><VALUE name=\"audioSetup\"><a>text<b><c/></b></a></VALUE></PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"audioSetup\"><a>text<b/></a></VALUE></PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"audioSetup\"><a><c>t<b/></c></a></VALUE></PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"audioSetup\"><a><b/>text<c>t</c></a></VALUE></PROPERTIES>", false },
+        { "<PROPERTIES><VALUE name=\"audioSetup\"><a><b/>text</a></VALUE></PROPERTIES>", true },
         { "<OTHER><VALUE name=\"x\" val=\"" + juce::String::repeatedString ("&lt;a>", 100) + "\"/></OTHER>", true },
     };
     for (const auto& c : cases)
@@ -276,7 +283,8 @@ TEST (SafeXmlReader, APropertiesFileIsRefusedWhenAStoredValueWouldOverflowTheToo
         if (document == nullptr)
         {
             // A value escaped deep enough for the stack holds too many references for the toolkit to read soon.
-            EXPECT_TRUE (error.contains ("holds a document that cannot be read") || error.contains ("references"))
+            EXPECT_TRUE (error.contains ("holds a document that cannot be read") || error.contains ("references") ||
+                         error.contains ("element after a text"))
                 << error;
             continue;
         }
