@@ -1,8 +1,9 @@
-// What the preset and bank document fuzzers share: the outside text as the program reads it, and a failed check
-// that libFuzzer reports as a crash with its input.
+// What the document fuzzers share: the outside text as the program reads it, and a failed check that libFuzzer
+// reports as a crash with its input.
 #pragma once
 
 #include "framework/core/utilities/SafeXmlReader.h"
+#include "framework/core/utilities/WellFormedUtf8.h"
 #include "framework/presets/database/PresetManager.h"
 
 #include <cstdint>
@@ -20,15 +21,33 @@ inline void check (bool condition, int line = __builtin_LINE())
     }
 }
 
+/** A document the reader accepts is one the toolkit's parser reads to the same tree, so it never descends deeper
+    than the cap there either: the user-folder files meet that parser after the check. */
+inline void checkReadAsTheToolkitReads (const juce::String& text, const juce::XmlElement& ours)
+{
+    // The toolkit skips a byte-order mark only when it reads a file itself.
+    auto start = text.getCharPointer().findEndOfWhitespace();
+    if (*start == 0xfeff)
+        ++start;
+    juce::XmlDocument document { juce::String (start, text.getCharPointer().findTerminatingNull()) };
+    document.setEmptyTextElementsIgnored (true);
+    const auto theirs = document.getDocumentElement();
+    check (theirs != nullptr && theirs->isEquivalentTo (&ours, false));
+}
+
 /** The document element of the bytes as a file or the clipboard would give them; null when the reader refuses. */
 inline std::unique_ptr<juce::XmlElement> readDocument (const uint8_t* data, size_t size)
 {
+    // As the readers of files and stored states check them before they become text.
     const auto* chars = reinterpret_cast<const char*> (data);
-    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (chars, (int) size))
+    if (! vx::isWellFormedUtf8 (chars, size))
         return nullptr;
     juce::String reason;
-    auto document = vx::SafeXmlReader::parse (juce::String::fromUTF8 (chars, (int) size), &reason);
+    const auto text = juce::String::fromUTF8 (chars, (int) size);
+    auto document = vx::SafeXmlReader::parse (text, &reason);
     check (document != nullptr || reason.isNotEmpty());
+    if (document != nullptr)
+        checkReadAsTheToolkitReads (text, *document);
     return document;
 }
 

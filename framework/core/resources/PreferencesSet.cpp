@@ -1,5 +1,7 @@
 #include "framework/core/resources/PreferencesSet.h"
 
+#include "framework/core/utilities/SafeJsonReader.h"
+
 namespace vx
 {
 PreferencesSet::~PreferencesSet()
@@ -73,8 +75,8 @@ void PreferencesSet::load()
 
     for (const auto& [id, key] : keys)
         if (propertiesFile->containsKey (key))
-            // JSON::parse accepts only objects and arrays; the stored texts are plain values.
-            values[id] = juce::JSON::fromString (propertiesFile->getValue (key));
+            // Plain values, not only objects and arrays: read as juce::JSON::fromString reads them.
+            values[id] = SafeJsonReader::fromString (propertiesFile->getValue (key));
 }
 
 void PreferencesSet::save()

@@ -30,24 +30,13 @@ juce::Result UserFileGuard::checkSettingsFile (const juce::File& file, juce::int
     if (auto size = checkedSize (file, maximumBytes); size.failed())
         return size;
 
+    // The reader also refuses values the toolkit's properties file would choke on when it reads or saves them.
     juce::String error;
-    const auto root = SafeXmlReader::parseFile (file, &error);
+    const auto root = SafeXmlReader::parsePropertiesFile (file, &error);
     if (root == nullptr)
         return reason (error);
     if (! root->hasTagName ("PROPERTIES"))
         return juce::Result::fail ("It is not a settings file");
-
-    // The toolkit keeps every value as text and, when it writes the file, parses each one that looks like XML.
-    for (auto* value : root->getChildWithTagNameIterator ("VALUE"))
-    {
-        const auto text = value->getStringAttribute ("val");
-        if (! text.trimStart().startsWithChar ('<'))
-            continue;
-        // The name comes from the file: only its start goes into the message.
-        if (SafeXmlReader::parse (text, &error) == nullptr)
-            return reason ("The value of " + value->getStringAttribute ("name").substring (0, 64).quoted() + ": " +
-                           error);
-    }
     return juce::Result::ok();
 }
 

@@ -1,6 +1,15 @@
 #include "framework/core/utilities/SafeXmlReader.h"
 
-#include <cstring>
+#include "framework/core/utilities/TextUtilities.h"
+#include "framework/core/utilities/WellFormedUtf8.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vx
 {
@@ -17,147 +26,439 @@ std::unique_ptr<juce::XmlElement> refuse (juce::String* error, const juce::Strin
 bool textFromUtf8 (const void* data, size_t size, juce::String& text)
 {
     auto* chars = static_cast<const char*> (data);
-    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (chars, static_cast<int> (size)))
+    if (! isWellFormedUtf8 (chars, size))
         return false;
     text = juce::String::fromUTF8 (chars, static_cast<int> (size));
     return true;
 }
 
-bool startsWith (juce::CharPointer_UTF8 p, const char* prefix)
-{
-    return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
-}
+const char* const declarationsRefused = "The document contains declarations, which are not accepted";
 
-// Counts element nesting without building anything, so that a deep document never reaches the recursive parser.
-int measureDepth (const juce::String& text)
-{
-    int depth = 0, deepest = 0;
-    auto p = text.getCharPointer();
+/** Builds the tree from expat's events. The open elements wait on a stack of their own, each with its children
+    still apart, and a child joins its parent only when it closes: neither reading, nor a refusal half-way, nor
+    freeing what was read recurses deeper than the cap.
 
-    while (! p.isEmpty())
+    Where the toolkit's parser reads a well-formed document in its own way, the tree follows it, so a document reads
+    as it always did: attribute values keep tabs and line ends as written; CDATA keeps its line ends as written; text
+    runs on across comments, and text that is only white space is dropped. What that parser would read differently
+    or never finish is refused instead: names it cannot read, processing instructions inside the root and character
+    references with more digits than it takes. */
+class TreeBuilder
+{
+public:
+    TreeBuilder (const char* textToRead, size_t sizeInBytes)
+        : text (textToRead)
+        , size (sizeInBytes)
+        , parser (XML_ParserCreate ("UTF-8"), &XML_ParserFree)
     {
-        if (*p != '<')
+    }
+
+    std::unique_ptr<juce::XmlElement> read (juce::String* error)
+    {
+        if (parser == nullptr)
+            return refuse (error, "The document cannot be read");
+
+        auto* p = parser.get();
+        XML_SetUserData (p, this);
+        XML_SetElementHandler (p, &TreeBuilder::onStart, &TreeBuilder::onEnd);
+        XML_SetCharacterDataHandler (p, &TreeBuilder::onCharacters);
+        XML_SetCdataSectionHandler (p, &TreeBuilder::onCdataStart, &TreeBuilder::onCdataEnd);
+        XML_SetProcessingInstructionHandler (p, &TreeBuilder::onInstruction);
+        XML_SetStartDoctypeDeclHandler (p, &TreeBuilder::onDoctype);
+        XML_SetEntityDeclHandler (p, &TreeBuilder::onEntity);
+        XML_SetExternalEntityRefHandler (p, &TreeBuilder::onExternalEntity);
+        XML_SetParamEntityParsing (p, XML_PARAM_ENTITY_PARSING_NEVER);
+
+        XML_Parse (p, text, static_cast<int> (size), XML_TRUE);
+
+        if (refusal.isNotEmpty())
+            return refuse (error, refusal);
+        if (root != nullptr)
+            return std::move (root);
+
+        return refuse (error, "The document is not well-formed XML (line " +
+                                  juce::String ((juce::int64) XML_GetCurrentLineNumber (p)) + ", column " +
+                                  juce::String ((juce::int64) XML_GetCurrentColumnNumber (p) + 1) +
+                                  "): " + XML_ErrorString (XML_GetErrorCode (p)));
+    }
+
+private:
+    struct OpenElement
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
+    static TreeBuilder& of (void* userData) { return *static_cast<TreeBuilder*> (userData); }
+
+    static void XMLCALL onStart (void* self, const XML_Char* name, const XML_Char** attributes)
+    {
+        of (self).start (name, attributes);
+    }
+    static void XMLCALL onEnd (void* self, const XML_Char*) { of (self).end(); }
+    static void XMLCALL onCharacters (void* self, const XML_Char* s, int length) { of (self).characters (s, length); }
+    static void XMLCALL onCdataStart (void* self) { of (self).cdataStart(); }
+    static void XMLCALL onCdataEnd (void* self) { of (self).cdataEnd(); }
+
+    static void XMLCALL onInstruction (void* self, const XML_Char*, const XML_Char*)
+    {
+        // The toolkit's parser skips instructions before the root, but one inside it, followed by text, sends
+        // that parser into an endless loop; the user-folder files are read by it after this check.
+        auto& builder = of (self);
+        if (! builder.open.empty())
+            builder.stop ("The document contains processing instructions after its start, which are not accepted");
+    }
+
+    static void XMLCALL onDoctype (void* self, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        of (self).stop (declarationsRefused);
+    }
+
+    static void XMLCALL onEntity (void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                  const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        of (self).stop (declarationsRefused);
+    }
+
+    static int XMLCALL onExternalEntity (XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        return XML_STATUS_ERROR;
+    }
+
+    void stop (const juce::String& reason)
+    {
+        if (stopped)
+            return;
+        stopped = true;
+        refusal = reason;
+        XML_StopParser (parser.get(), XML_FALSE);
+    }
+
+    /** The bytes of the event expat is reporting, or false when it cannot tell. */
+    bool currentEvent (const char*& start, int& count) const
+    {
+        const auto index = XML_GetCurrentByteIndex (parser.get());
+        count = XML_GetCurrentByteCount (parser.get());
+        if (index < 0 || count <= 0 || static_cast<size_t> (index) + static_cast<size_t> (count) > size)
+            return false;
+        start = text + index;
+        return true;
+    }
+
+    void start (const XML_Char* name, const XML_Char** attributes)
+    {
+        if (stopped)
+            return;
+        flushText();
+
+        if (static_cast<int> (open.size()) >= SafeXmlReader::maximumDepth)
         {
-            ++p;
-            continue;
+            stop ("The document is nested more than " + juce::String (SafeXmlReader::maximumDepth) + " levels deep");
+            return;
         }
 
+        const char* tagStart = nullptr;
+        int tagBytes = 0;
+        if (! currentEvent (tagStart, tagBytes))
+        {
+            stop ("The document cannot be read");
+            return;
+        }
+
+        int attributeCount = 0;
+        bool namesRead = isToolkitName (name);
+        for (; attributes[2 * attributeCount] != nullptr; ++attributeCount)
+            namesRead = namesRead && isToolkitName (attributes[2 * attributeCount]);
+        if (! namesRead)
+        {
+            stop ("The document has a name the toolkit cannot read");
+            return;
+        }
+        if (attributeCount > SafeXmlReader::maximumAttributes)
+        {
+            stop ("The document has an element with more than " + juce::String (SafeXmlReader::maximumAttributes) +
+                  " attributes");
+            return;
+        }
+
+        std::vector<std::optional<juce::String>> values (static_cast<size_t> (attributeCount));
+        const auto written = readValuesAsWritten (tagStart, tagStart + tagBytes, values);
+        if (written != WrittenValues::read)
+        {
+            stop (written == WrittenValues::tooManyReferences
+                      ? "The document has an attribute value with more references than can be read in reasonable time"
+                      : "The document contains a character reference with more digits than can be read");
+            return;
+        }
+
+        auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+        for (int i = 0; i < attributeCount; ++i)
+        {
+            const auto& written = values[static_cast<size_t> (i)];
+            element->setAttribute (juce::String::fromUTF8 (attributes[2 * i]),
+                                   written ? *written : juce::String::fromUTF8 (attributes[2 * i + 1]));
+        }
+        open.push_back ({ std::move (element), {} });
+    }
+
+    /** The toolkit's reading of names: ASCII letters and digits, '_', '-', ':' and '.', and beyond U+009F any
+        letter or digit. */
+    static bool isToolkitName (const XML_Char* name)
+    {
+        for (juce::CharPointer_UTF8 p (name); ! p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            const bool ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            const bool read = c == '_' || c == '-' || c == ':' || c == '.' || ascii ||
+                              (c >= 0xa0 && juce::CharacterFunctions::isLetterOrDigit (c));
+            if (! read)
+                return false;
+        }
+        return true;
+    }
+
+    enum class WrittenValues
+    {
+        read,
+        tooManyDigits,
+        tooManyReferences
+    };
+
+    /** Walks the start tag as written (expat has found it well formed): every character reference must have no
+        more digits than the toolkit reads, and a value holding a tab or a line end as written is decoded here,
+        where expat would have made each a space and the toolkit keeps them; expat's reading holds for the others.
+        The toolkit's parser copies a whole value again for every reference in it, so a value whose references
+        times its length exceed SafeXmlReader::maximumReferenceWork would stall it: the user-folder files meet that
+        parser after this reader. */
+    static WrittenValues readValuesAsWritten (const char* p, const char* const end,
+                                              std::vector<std::optional<juce::String>>& values)
+    {
+        const auto isSpace = [] (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
         ++p;
-        const auto c = *p;
+        while (p < end && ! isSpace (*p) && *p != '/' && *p != '>')
+            ++p;
 
-        if (c == '/')
+        for (auto& value : values)
         {
-            --depth;
+            while (p < end && *p != '"' && *p != '\'')
+                ++p;
+            if (p == end)
+                return WrittenValues::tooManyDigits;
+            const auto quote = *p++;
+            const auto* const valueStart = p;
+            bool hasWrittenWhitespace = false;
+            size_t references = 0;
+            for (; p < end && *p != quote; ++p)
+            {
+                hasWrittenWhitespace = hasWrittenWhitespace || *p == '\t' || *p == '\r' || *p == '\n';
+                if (*p != '&')
+                    continue;
+                ++references;
+                if (p + 1 < end && p[1] == '#')
+                {
+                    const bool hex = p + 2 < end && p[2] == 'x';
+                    int digits = 0;
+                    for (auto* d = p + (hex ? 3 : 2); d < end && *d != ';'; ++d)
+                        ++digits;
+                    if (digits > (hex ? 8 : 12))
+                        return WrittenValues::tooManyDigits;
+                }
+            }
+            if (references * static_cast<size_t> (p - valueStart) > SafeXmlReader::maximumReferenceWork)
+                return WrittenValues::tooManyReferences;
+            if (hasWrittenWhitespace)
+                value = decodeValue (valueStart, p);
+            ++p;
         }
-        else if (c == '!' || c == '?')
+        return WrittenValues::read;
+    }
+
+    /** A value of a well-formed start tag with its references read and everything else as written. */
+    static juce::String decodeValue (const char* p, const char* const end)
+    {
+        juce::MemoryOutputStream out;
+        while (p < end)
         {
-            // Comments, CDATA and processing instructions do not nest; skip to their end.
-            const char* end = c == '?'                     ? "?>"
-                              : startsWith (p, "![CDATA[") ? "]]>"
-                              : startsWith (p, "!--")      ? "-->"
-                                                           : ">";
-            const int found = juce::CharacterFunctions::indexOf (p, juce::CharPointer_ASCII (end));
-            if (found < 0)
-                break;
-            p += found;
-            continue;
+            if (*p != '&')
+            {
+                out.writeByte (*p++);
+                continue;
+            }
+            const auto* const semicolon = std::find (p, end, ';');
+            const std::string name (p + 1, semicolon);
+            p = semicolon + 1;
+            if (name == "amp")
+                out.writeByte ('&');
+            else if (name == "lt")
+                out.writeByte ('<');
+            else if (name == "gt")
+                out.writeByte ('>');
+            else if (name == "quot")
+                out.writeByte ('"');
+            else if (name == "apos")
+                out.writeByte ('\'');
+            else if (name.size() > 1 && name[0] == '#')
+                out.appendUTF8Char ((juce::juce_wchar) std::strtoul (name.c_str() + (name[1] == 'x' ? 2 : 1), nullptr,
+                                                                     name[1] == 'x' ? 16 : 10));
+        }
+        return out.toString();
+    }
+
+    void end()
+    {
+        if (stopped)
+            return;
+        flushText();
+
+        auto closing = std::move (open.back());
+        open.pop_back();
+        // Prepending from the last keeps the order without walking the list for every child.
+        for (auto child = closing.children.rbegin(); child != closing.children.rend(); ++child)
+            closing.element->prependChildElement (child->release());
+
+        if (open.empty())
+        {
+            // The toolkit reads nothing after the root element either.
+            root = std::move (closing.element);
+            stop ({});
         }
         else
         {
-            ++depth;
-            deepest = std::max (deepest, depth);
-
-            // An element that closes itself does not deepen the document.
-            auto q = p;
-            juce::juce_wchar quote = 0, previous = 0;
-            while (! q.isEmpty())
-            {
-                const auto ch = *q;
-                if (quote != 0)
-                {
-                    if (ch == quote)
-                        quote = 0;
-                }
-                else if (ch == '"' || ch == '\'')
-                {
-                    quote = ch;
-                }
-                else if (ch == '>')
-                {
-                    if (previous == '/')
-                        --depth;
-                    break;
-                }
-                previous = ch;
-                ++q;
-            }
-            p = q;
+            open.back().children.push_back (std::move (closing.element));
         }
     }
 
-    return deepest;
-}
-
-// Inside an element and followed by text, a processing instruction sends the toolkit's parser into an endless loop.
-// Only the prolog may hold them: past the declaration, the instructions and comments that the parser skips before
-// the root element, none is accepted.
-bool hasInstructionAfterProlog (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    for (;;)
+    void characters (const XML_Char* s, int length)
     {
-        const int next = p.indexOf (static_cast<juce::juce_wchar> ('<'));
-        if (next < 0)
-            return false;
-        p += next;
+        if (stopped || inCdata || open.empty())
+            return;
 
-        const bool instruction = startsWith (p, "<?");
-        if (! instruction && ! startsWith (p, "<!--"))
-            break;
-        p += instruction ? 2 : 4;
-        const char* end = instruction ? "?>" : "-->";
-        const int found = p.indexOf (juce::CharPointer_ASCII (end));
-        if (found < 0)
-            return false;
-        p += found + static_cast<int> (std::strlen (end));
-    }
-    return p.indexOf (juce::CharPointer_ASCII ("<?")) >= 0;
-}
-// The toolkit's parser turns any numeric character reference into a character, even one that is no Unicode code
-// point (past 0x10FFFF, a surrogate, zero): such text cannot be written back as UTF-8, so it is refused.
-bool hasInvalidCharacterReference (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    for (;;)
-    {
-        const int next = p.indexOf (juce::CharPointer_ASCII ("&#"));
-        if (next < 0)
-            return false;
-        p += next + 2;
-        const bool hex = *p == 'x' || *p == 'X';
-        if (hex)
-            ++p;
-        juce::uint32 value = 0;
-        int digits = 0;
-        for (;; ++p)
+        const char* raw = nullptr;
+        int rawBytes = 0;
+        const bool reference = currentEvent (raw, rawBytes) && raw[0] == '&';
+        if (reference && raw[1] == '#')
         {
-            const auto c = *p;
-            int digit = -1;
-            if (c >= '0' && c <= '9')
-                digit = static_cast<int> (c - '0');
-            else if (hex && c >= 'a' && c <= 'f')
-                digit = static_cast<int> (c - 'a') + 10;
-            else if (hex && c >= 'A' && c <= 'F')
-                digit = static_cast<int> (c - 'A') + 10;
-            if (digit < 0)
-                break;
-            value = value * (hex ? 16u : 10u) + static_cast<juce::uint32> (digit);
-            if (value > 0x10ffff)
-                return true;
-            ++digits;
+            // The toolkit reads at most 8 hexadecimal or 12 decimal digits and then misreads what follows.
+            const bool hex = raw[2] == 'x';
+            const int digits = rawBytes - (hex ? 4 : 3);
+            if (digits > (hex ? 8 : 12))
+            {
+                stop ("The document contains a character reference with more digits than can be read");
+                return;
+            }
         }
-        if (digits == 0 || *p != ';' || value == 0 || (value >= 0xd800 && value <= 0xdfff))
+
+        pending.append (s, static_cast<size_t> (length));
+        if (! significant)
+            significant = reference ? hasNonSpaceByte (s, length) : hasNonWhitespaceCharacter (s, length);
+    }
+
+    // The toolkit's own tests: a referenced character counts as text unless it is ASCII white space, a written
+    // one unless the character functions call it white space.
+    static bool hasNonSpaceByte (const char* s, int length)
+    {
+        for (int i = 0; i < length; ++i)
+            if (! (s[i] == ' ' || (s[i] >= 9 && s[i] <= 13)))
+                return true;
+        return false;
+    }
+
+    static bool hasNonWhitespaceCharacter (const char* s, int length)
+    {
+        const auto* const endOfText = s + length;
+        for (juce::CharPointer_UTF8 p (s); p.getAddress() < endOfText;)
+            if (! juce::CharacterFunctions::isWhitespace (p.getAndAdvance()))
+                return true;
+        return false;
+    }
+
+    void flushText()
+    {
+        if (significant && ! open.empty())
+            open.back().children.emplace_back (juce::XmlElement::createTextElement (
+                juce::String::fromUTF8 (pending.data(), static_cast<int> (pending.size()))));
+        pending.clear();
+        significant = false;
+    }
+
+    void cdataStart()
+    {
+        if (stopped)
+            return;
+        flushText();
+        const char* start = nullptr;
+        int bytes = 0;
+        if (! currentEvent (start, bytes))
+        {
+            stop ("The document cannot be read");
+            return;
+        }
+        inCdata = true;
+        cdataBegin = start + bytes;
+    }
+
+    void cdataEnd()
+    {
+        if (stopped)
+            return;
+        inCdata = false;
+        // The section as written: expat would turn its CR LF into LF, the toolkit keeps it.
+        const char* end = nullptr;
+        int bytes = 0;
+        if (! currentEvent (end, bytes) || end < cdataBegin)
+        {
+            stop ("The document cannot be read");
+            return;
+        }
+        open.back().children.emplace_back (juce::XmlElement::createTextElement (
+            juce::String::fromUTF8 (cdataBegin, static_cast<int> (end - cdataBegin))));
+    }
+
+    const char* const text;
+    const size_t size;
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype (&XML_ParserFree)> parser;
+
+    std::vector<OpenElement> open;
+    std::unique_ptr<juce::XmlElement> root;
+    std::string pending;
+    bool significant = false;
+    bool inCdata = false;
+    const char* cdataBegin = nullptr;
+    bool stopped = false;
+    juce::String refusal;
+};
+/** Whether an element somewhere below follows a text: written on one line, as the toolkit's properties file
+    writes a stored element when it reads the file, the toolkit then writes a null line end and crashes. */
+bool hasElementAfterText (const juce::XmlElement& e)
+{
+    bool afterText = false;
+    for (auto* child : e.getChildIterator())
+    {
+        if (child->isTextElement())
+            afterText = true;
+        else if (afterText || hasElementAfterText (*child))
             return true;
+    }
+    return false;
+}
+
+/** Whether the toolkit's parser may take the text for a document: after white space, comments and instructions,
+    which it skips, comes a '<'. */
+bool startsLikeADocument (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    for (;;)
+    {
+        p = p.findEndOfWhitespace();
+        const bool comment = p.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0;
+        const bool instruction = p.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) == 0;
+        if (! comment && ! instruction)
+            return *p == '<';
+        p += comment ? 4 : 2;
+        const int close = p.indexOf (juce::CharPointer_ASCII (comment ? "-->" : "?>"));
+        if (close < 0)
+            return false;
+        p += close + (comment ? 3 : 2);
     }
 }
 } // namespace
@@ -167,25 +468,16 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text
     if (text.getCharPointer().sizeInBytes() > maximumTextBytes + 1)
         return refuse (error, "The document is too large");
 
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return refuse (error, "The document contains declarations, which are not accepted");
+    // The toolkit skips white space before the declaration, which expat would refuse.
+    const auto start = text.getCharPointer().findEndOfWhitespace();
+    if (start.isEmpty())
+        return refuse (error, "The document is empty");
 
-    if (measureDepth (text) > maximumDepth)
-        return refuse (error, "The document is nested too deeply");
-
-    if (hasInstructionAfterProlog (text))
-        return refuse (error, "The document contains processing instructions after its start, which are not accepted");
-
-    if (hasInvalidCharacterReference (text))
-        return refuse (error, "The document contains a character reference that is no character");
-
-    juce::XmlDocument document (text);
-    document.setEmptyTextElementsIgnored (true);
-    auto root = document.getDocumentElement();
-    if (root == nullptr)
-        return refuse (error, document.getLastParseError().isNotEmpty() ? document.getLastParseError()
-                                                                        : juce::String ("The document is empty"));
-    return root;
+    // The bytes as stored: the toolkit's own count re-encodes each character, and a string from elsewhere may hold
+    // forms it would count shorter (expat refuses those).
+    const auto* bytes = start.getAddress();
+    const auto size = text.getCharPointer().sizeInBytes() - 1 - static_cast<size_t> (bytes - text.toRawUTF8());
+    return TreeBuilder (bytes, size).read (error);
 }
 
 std::unique_ptr<juce::XmlElement> SafeXmlReader::parseFile (const juce::File& file, juce::String* error)
@@ -211,6 +503,33 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parseFile (const juce::File& fi
     if (! textFromUtf8 (bytes.getData(), bytes.getSize(), text))
         return refuse (error, "The document is not valid UTF-8 text");
     return parse (text, error);
+}
+
+std::unique_ptr<juce::XmlElement> SafeXmlReader::parsePropertiesFile (const juce::File& file, juce::String* error)
+{
+    auto document = parseFile (file, error);
+    if (document == nullptr || ! document->hasTagName ("PROPERTIES"))
+        return document;
+
+    // The properties file keeps a value's first child as its text when there is one, else the "val" attribute.
+    for (auto* value : document->getChildWithTagNameIterator ("VALUE"))
+    {
+        if (auto* stored = value->getFirstChildElement())
+        {
+            if (hasElementAfterText (*stored))
+                return refuse (error, "The value " + inQuotes (value->getStringAttribute ("name")) +
+                                          " holds an element after a text, which the toolkit cannot store");
+            continue;
+        }
+        const auto text = value->getStringAttribute ("val");
+        if (! startsLikeADocument (text))
+            continue;
+        juce::String reason;
+        if (parse (text, &reason) == nullptr)
+            return refuse (error, "The value " + inQuotes (value->getStringAttribute ("name")) +
+                                      " holds a document that cannot be read: " + reason);
+    }
+    return document;
 }
 
 std::unique_ptr<juce::XmlElement> SafeXmlReader::parseBinaryState (const void* data, size_t size, juce::String* error)

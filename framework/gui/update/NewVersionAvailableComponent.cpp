@@ -176,9 +176,9 @@ void NewVersionAvailableComponent::buttonClicked (juce::Button* button)
     auto opened = juce::Result::ok();
     if (button == yesButton)
     {
-        // Only a web page is handed to the browser, whatever the offer holds.
+        // Only a web page over https is handed to the browser, whatever the offer holds.
         const auto address = info.downloadUrl.toString (true);
-        if (VantorelServer::isWebAddress (address))
+        if (VantorelServer::isOfferAddress (address))
             opened = DialogPresenter::get().openWithSystem (address);
     }
     else if (button == notNowButton)

@@ -1,6 +1,8 @@
 #include "framework/gui/update/VantorelServer.h"
 
 #include "framework/core/utilities/BuildInfo.h"
+#include "framework/core/utilities/SafeJsonReader.h"
+#include "framework/core/utilities/WellFormedUtf8.h"
 #include "framework/gui/update/UpdateServiceSettings.h"
 
 #include <atomic>
@@ -30,7 +32,6 @@ const char* const offlineMessage =
 const char* const serverErrorMessage =
     "Server error. This condition is being reported to Vantorel. It will be fixed as soon as possible!";
 const char* const timeoutMessage = "Connection timeout";
-constexpr int maximumReplyDepth = 64;
 
 juce::String noConnectionMessage()
 {
@@ -190,56 +191,15 @@ bool textFromUtf8 (const juce::MemoryBlock& bytes, juce::String& text)
 {
     const auto* data = static_cast<const char*> (bytes.getData());
     const auto size = (int) bytes.getSize();
-    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (data, size))
+    if (! isWellFormedUtf8 (data, bytes.getSize()))
         return false;
     text = juce::String::fromUTF8 (data, size);
     return true;
 }
 
-/** JUCE's parser recurses once per level, so a hostile reply of nested brackets could exhaust the stack. */
-bool nestsTooDeeply (const juce::String& text)
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maximumReplyDepth)
-                return true;
-        }
-        else if (c == ']' || c == '}')
-        {
-            --depth;
-        }
-    }
-    return false;
-}
-
-juce::Result parseReply (const juce::String& text, juce::var& reply)
-{
-    if (nestsTooDeeply (text))
-        return juce::Result::fail ("The reply nests more than " + juce::String (maximumReplyDepth) + " levels deep");
-    return juce::JSON::parse (text, reply);
-}
-
 juce::String readChangelog (const juce::String& address)
 {
-    if (! VantorelServer::isWebAddress (address))
+    if (! VantorelServer::isOfferAddress (address))
         return {};
 
     Reply reply;
@@ -302,7 +262,7 @@ juce::Result VantorelServer::call (const juce::String& method, const juce::Strin
         }
 
         juce::var reply;
-        const auto parsed = parseReply (response, reply);
+        const auto parsed = SafeJsonReader::parse (response, reply);
         if (parsed.failed())
         {
             setState (ConnectionState::failed);
@@ -382,7 +342,7 @@ juce::Result VantorelServer::checkForNewVersion (int productId, const juce::Stri
         return result;
 
     const auto downloadAddress = reply["url"].toString();
-    if (! isWebAddress (downloadAddress))
+    if (! isOfferAddress (downloadAddress))
         return result;
 
     info.newVersionAvailable = true;
@@ -414,5 +374,16 @@ bool VantorelServer::isServiceAddress (const juce::String& text)
 {
     AddressParts parts;
     return splitWebAddress (text, parts) && (parts.secure || isLoopbackHost (parts.host));
+}
+
+bool VantorelServer::isOfferAddress (const juce::String& text)
+{
+    AddressParts parts, origin;
+    if (! splitWebAddress (text, parts))
+        return false;
+    if (parts.secure)
+        return true;
+    return splitWebAddress (juce::SystemStats::getEnvironmentVariable (originVariable, {}), origin) &&
+           isLoopbackHost (origin.host) && parts.host.equalsIgnoreCase (origin.host);
 }
 } // namespace vx

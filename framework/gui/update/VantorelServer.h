@@ -24,7 +24,7 @@ public:
         bool newVersionAvailable = false;
         int productId = -1;
         juce::String version;       ///< the offered version
-        juce::URL downloadUrl;      ///< an address that passes isWebAddress whenever newVersionAvailable is set
+        juce::URL downloadUrl;      ///< an address that passes isOfferAddress whenever newVersionAvailable is set
         juce::String changelogText; ///< empty when the service names no change log or it could not be read
     };
 
@@ -56,8 +56,8 @@ public:
     [[nodiscard]] juce::Result performRequest (juce::String& response, const juce::URL& url, int timeoutMs);
 
     /** Asks with "chve" whether a version newer than version of productId exists. info is reset first; an offer
-        whose download address is not a web address counts as none, and the change log is read only from a web
-        address, within changelogTimeoutMs and maximumChangelogBytes. Returns the call's result. */
+        whose download address fails isOfferAddress counts as none, and the change log is read only from an address
+        that passes it, within changelogTimeoutMs and maximumChangelogBytes. Returns the call's result. */
     [[nodiscard]] juce::Result checkForNewVersion (int productId, const juce::String& version, NewVersionInfo& info);
 
     const juce::String& getExtraHeaders() const noexcept { return extraHeaders; }
@@ -73,6 +73,10 @@ public:
 
     /** A web address that requests may go to: https, or plain http to a loopback host. */
     static bool isServiceAddress (const juce::String& text);
+
+    /** A web address an offer's download page or change log may be opened or read from: https, or plain http only
+        to the loopback host of the origin KEST_UPDATE_SERVICE_ORIGIN names (a test's own server). */
+    static bool isOfferAddress (const juce::String& text);
 
 private:
     juce::URL endpoint;

@@ -283,8 +283,9 @@ TEST (PluginStandaloneWindow, ASettingsFileTheGuardRefusesIsKeptAsideUnreadAndTh
             EXPECT_FALSE (window.getSettings()->containsKey ("windowX"));
             // Without the product's editor the window itself tells, once it shows.
             const auto told = refusalsTold (presenter);
-            const juce::String reason =
-                text.contains ("DOCTYPE") ? "The document contains declarations" : "The value of \"windowX\"";
+            const juce::String reason = text.contains ("DOCTYPE")
+                                            ? "The document contains declarations"
+                                            : "The document has an attribute value with more references";
             EXPECT_TRUE (told.contains ("\"standalone.xml\": " + reason)) << told;
             EXPECT_TRUE (told.contains (inQuotes (folder.settingsFile().getSiblingFile (kept).getFullPathName())));
         }

@@ -45,10 +45,13 @@ TEST (UserFileGuard, SettingsFilesTheToolkitCouldNotReadOrWriteBackAreRefused)
         juce::String reason;
         juce::int64 cap = UserFileGuard::settingsFileLimit;
     } refused[] = {
-        { "nested 200 000 levels", properties (deep (200000)), "The document is nested too deeply" },
-        { "a value nested 200 000 levels, which the toolkit parses when it saves",
+        { "nested 200 000 levels", properties (deep (200000)), "The document is nested more than 64 levels deep" },
+        { "a value nested 100 levels, which the toolkit parses when it saves",
+          properties ("<VALUE name=\"x\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 100) + "\"/>\n"),
+          "The value \"x\" holds a document that cannot be read: The document is nested more than 64 levels deep" },
+        { "a value nested 200 000 levels",
           properties ("<VALUE name=\"x\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 200000) + "\"/>\n"),
-          "The value of \"x\": The document is nested too deeply" },
+          "The document has an attribute value with more references than can be read in reasonable time" },
         { "not XML", "garbage", "" },
         { "another document", "<root/>", "It is not a settings file" },
         { "a declaration", "<!DOCTYPE p [<!ENTITY x SYSTEM \"/etc/passwd\">]><PROPERTIES/>", "" },

@@ -591,6 +591,23 @@ TEST (NewVersionAvailableComponent, LocalFilesAndScriptsAreNeverOpenedOrRead)
     EXPECT_TRUE (browser.received().isEmpty());
 }
 
+TEST (NewVersionAvailableComponent, YesOpensADownloadPageOnlyOverHttps)
+{
+    ScratchFolder folder;
+    const ScopedEnvironment origin ("KEST_UPDATE_SERVICE_ORIGIN", "http://127.0.0.1:9");
+    for (const auto* address : { "http://example.org/download", "http://127.0.0.2/download", "https://example.org/" })
+    {
+        SCOPED_TRACE (address);
+        ScriptedDialogPresenter presenter;
+        Notice notice ("newVersionAvailableComponent", offerOf ("1.3.0", "", address),
+                       folder.getChildFile ("versioncheck.xml"));
+        child<juce::Button> (notice, "yesButton")->triggerClick();
+        pumpFor (20);
+        EXPECT_EQ (presenter.opened,
+                   juce::String (address).startsWith ("https:") ? juce::StringArray (address) : juce::StringArray());
+    }
+}
+
 TEST (NewVersionAvailableComponent, NothingIsShownWhenTheOwnerIsGoneBeforeTheAnswer)
 {
     UpdateCheck check;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -301,6 +302,8 @@ TEST (VantorelServer, AnOfferCarriesVersionAddressAndChangeLog)
 {
     Service service;
     const auto origin = service.http.getOrigin();
+    // Plain http change logs are read only from the origin a test names.
+    const ScopedEnvironment originVariable ("KEST_UPDATE_SERVICE_ORIGIN", origin);
     const juce::String bigLog = juce::String::repeatedString ("x", (int) VantorelServer::maximumChangelogBytes + 1);
     const struct
     {
@@ -365,6 +368,105 @@ TEST (VantorelServer, AnOfferCarriesVersionAddressAndChangeLog)
             EXPECT_NE (r.getPath(), "/api/rpc2.php");
         }
     EXPECT_EQ (changelogReads, 3) << "change logs are read only from web addresses, and only for an offer";
+}
+
+TEST (VantorelServer, OffersComeOnlyOverHttpsOrFromTheLoopbackOriginATestNames)
+{
+    Service service;
+    const auto origin = service.http.getOrigin();
+    const auto otherLoopbackName = "http://localhost:" + juce::String (service.http.getPort());
+    const struct
+    {
+        const char* name;
+        const char* originVariable; ///< null: unset
+        juce::String url, changelogUrl;
+        bool offered, changelogRead;
+    } cases[] = {
+        { "https page, http log on the named origin", origin.toRawUTF8(), "https://example.org/get",
+          origin + "/changes", true, true },
+        { "https page, http log without a named origin", nullptr, "https://example.org/get", origin + "/changes", true,
+          false },
+        { "https page, http log under another name of the loopback", origin.toRawUTF8(), "https://example.org/get",
+          otherLoopbackName + "/changes", true, false },
+        { "https page, http log elsewhere", origin.toRawUTF8(), "https://example.org/get", "http://example.org/changes",
+          true, false },
+        { "http page elsewhere", origin.toRawUTF8(), "http://example.org/get", origin + "/changes", false, false },
+        { "http page on the loopback without a named origin", nullptr, origin + "/get", "", false, false },
+        { "http page on the named origin", origin.toRawUTF8(), origin + "/get", "", true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const ScopedEnvironment originVariable ("KEST_UPDATE_SERVICE_ORIGIN", c.originVariable);
+        const auto reply = offer (c.url, c.changelogUrl);
+        service.setAnswer (
+            [reply] (const LoopbackHttpServer::Request& r)
+            {
+                if (r.getPath() == "/changes")
+                    return Response::withBody (200, "text/plain", "1.3.0: a quieter saturation");
+                return Response::json (reply);
+            });
+        const auto before = service.http.getRequests().size();
+
+        VantorelServer server (service.endpoint());
+        VantorelServer::NewVersionInfo info;
+        ASSERT_TRUE (server.checkForNewVersion (3001, "1.2.5", info).wasOk());
+        EXPECT_EQ (info.newVersionAvailable, c.offered);
+        EXPECT_EQ (info.changelogText.isNotEmpty(), c.changelogRead);
+
+        const auto requests = service.http.getRequests();
+        const auto logReads = std::count_if (requests.begin() + (std::ptrdiff_t) before, requests.end(),
+                                             [] (const auto& r) { return r.method == "GET"; });
+        EXPECT_EQ (logReads, c.changelogRead ? 1 : 0);
+    }
+}
+
+TEST (VantorelServer, RepliesAndChangeLogsThatAreNotWellFormedUtf8AreRefused)
+{
+    // Overlong forms and encoded surrogates pass the toolkit's own check of UTF-8.
+    for (const auto* bad : { "\xc0\x8a", "\xed\xa0\x80", "\xf4\x90\x80\x80" })
+    {
+        SCOPED_TRACE (juce::String::toHexString (bad, (int) std::strlen (bad)).toStdString());
+        Service service;
+        const auto origin = service.http.getOrigin();
+        const ScopedEnvironment originVariable ("KEST_UPDATE_SERVICE_ORIGIN", origin);
+        const auto offerText = offer ("https://example.org/get", origin + "/changes", "1.3.0");
+        const juce::String before = R"({"success":true,"returnValue":{"new":true,"version":"1.3.0)";
+        const juce::String after = R"(","url":"https://example.org/get"}})";
+        juce::MemoryBlock reply, log;
+        reply.append (before.toRawUTF8(), before.getNumBytesAsUTF8());
+        reply.append (bad, std::strlen (bad));
+        reply.append (after.toRawUTF8(), after.getNumBytesAsUTF8());
+        log.append ("changes ", 8);
+        log.append (bad, std::strlen (bad));
+        service.setAnswer (
+            [reply, log] (const LoopbackHttpServer::Request& r)
+            {
+                if (r.getPath() == "/changes")
+                    return Response::withBytes (200, log);
+                return Response::withBytes (200, reply);
+            });
+
+        VantorelServer server (service.endpoint());
+        juce::var returnValue;
+        const auto result = server.call ("test", {}, returnValue, 4000);
+        EXPECT_EQ (result.getErrorMessage(), "The reply is not UTF-8 text");
+
+        // The same offer, well formed, with a change log that is not.
+        VantorelServer::resetConnectionStateForTesting();
+        service.setAnswer (
+            [offerText, log] (const LoopbackHttpServer::Request& r)
+            {
+                if (r.getPath() == "/changes")
+                    return Response::withBytes (200, log);
+                return Response::json (offerText);
+            });
+        VantorelServer::NewVersionInfo info;
+        ASSERT_TRUE (server.checkForNewVersion (3001, "1.2.5", info).wasOk());
+        EXPECT_TRUE (info.newVersionAvailable);
+        EXPECT_TRUE (info.changelogText.isEmpty());
+    }
 }
 
 TEST (VantorelServer, ARefusalCountsAsConnectedButOffersNothing)

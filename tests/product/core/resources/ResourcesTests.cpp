@@ -209,7 +209,8 @@ TEST (Resources, RefusedUserFilesAreSetAsideAndTheStartGoesOnWithDefaults)
             << "a fresh file holds every preference";
         const auto lines = vx::RefusedUserFiles::getPendingLines();
         ASSERT_EQ (lines.size(), 2);
-        EXPECT_TRUE (lines[0].startsWith ("\"preferences.xml\": The document is nested too deeply. It is kept as "));
+        EXPECT_TRUE (lines[0].startsWith (
+            "\"preferences.xml\": The document is nested more than 64 levels deep. It is kept as "));
         EXPECT_TRUE (lines[1].startsWith ("\"presets.db\": It is not a database. It is kept as "));
         vx::RefusedUserFiles::resetForTesting();
     }

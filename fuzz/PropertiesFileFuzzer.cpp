@@ -1,0 +1,77 @@
+// Feeds arbitrary bytes to the readers of the user folder's properties files as the program reads them:
+// "standalone.xml" (its "audioSetup" element and its "filterState"), "preferences.xml" (a JSON text per key) and
+// "versioncheck.xml" (a time per offer). The file is checked by the safe reader before the toolkit's properties file
+// reads it, and saved again as the program saves it.
+#include "DocumentFuzzing.h"
+
+#include "framework/core/state/StateDocument.h"
+#include "framework/core/utilities/SafeJsonReader.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <unistd.h>
+
+namespace
+{
+using fuzzing::check;
+
+// As the standalone window decodes its stored state: a byte count the text cannot carry is refused first.
+bool decodeStoredState (const juce::String& text, juce::MemoryBlock& block)
+{
+    const int dot = text.indexOfChar ('.');
+    if (dot <= 0)
+        return false;
+    const auto declared = text.substring (0, dot).getLargeIntValue();
+    const auto carried = (juce::int64) (text.length() - dot - 1) * 6 / 8 + 1;
+    return declared > 0 && declared <= carried && block.fromBase64Encoding (text) && block.getSize() > 0;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    static const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                 .getChildFile ("kest-properties-fuzz-" + juce::String ((int) getpid()) + ".xml");
+    check (file.replaceWithData (data, size));
+
+    juce::String reason;
+    const auto checked = vx::SafeXmlReader::parsePropertiesFile (file, &reason);
+    check (checked != nullptr || reason.isNotEmpty());
+    if (checked == nullptr)
+        return 0;
+    fuzzing::checkReadAsTheToolkitReads (juce::String::fromUTF8 ((const char*) data, (int) size), *checked);
+
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = -1;
+    juce::PropertiesFile properties (file, options);
+
+    (void) (properties.getIntValue ("windowX") + properties.getIntValue ("windowY"));
+    const auto audioSetup = properties.getValue ("audioSetup");
+    if (audioSetup.isNotEmpty())
+    {
+        juce::String error;
+        const auto setup = vx::SafeXmlReader::parse (audioSetup, &error);
+        check (setup != nullptr || error.isNotEmpty());
+        if (setup != nullptr)
+            fuzzing::checkReadAsTheToolkitReads (audioSetup, *setup);
+    }
+    juce::MemoryBlock state;
+    if (decodeStoredState (properties.getValue ("filterState"), state))
+    {
+        std::unique_ptr<juce::XmlElement> document;
+        (void) vx::StateDocument::unpack (state.getData(), state.getSize(), document);
+    }
+
+    const auto& all = properties.getAllProperties();
+    for (int i = 0; i < all.size(); ++i)
+    {
+        const auto value = vx::SafeJsonReader::fromString (all.getAllValues()[i]);
+        (void) value.toString();
+        (void) all.getAllValues()[i].getLargeIntValue();
+    }
+
+    // Saving parses every value again with the toolkit's parser; what it writes passes the check again.
+    check (properties.save());
+    check (vx::SafeXmlReader::parsePropertiesFile (file, &reason) != nullptr);
+    return 0;
+}
