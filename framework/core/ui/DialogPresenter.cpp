@@ -38,6 +38,29 @@ std::unique_ptr<juce::AlertWindow> createAlertWindow (juce::LookAndFeel* chosen,
     return window;
 }
 
+/** Keeps out of a prompt's field what no XML document can hold (control characters but the tab, U+FFFE, U+FFFF):
+    the toolkit would write such a name or note into a state as a reference that no reader takes back. */
+class DocumentTextRestriction : public juce::TextEditor::LengthAndCharacterRestriction
+{
+public:
+    explicit DocumentTextRestriction (int maximumLength)
+        : juce::TextEditor::LengthAndCharacterRestriction (maximumLength, {})
+    {
+    }
+
+    juce::String filterNewText (juce::TextEditor& editor, const juce::String& newInput) override
+    {
+        juce::String kept;
+        for (auto p = newInput.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            if ((c >= 0x20 || c == '\t') && c != 0xfffe && c != 0xffff)
+                kept += juce::String::charToString (c);
+        }
+        return juce::TextEditor::LengthAndCharacterRestriction::filterNewText (editor, kept);
+    }
+};
+
 std::unique_ptr<juce::AlertWindow> createTextPrompt (const DialogPresenter::TextQuestion& q)
 {
     auto window = createAlertWindow (q.lookAndFeel, q.associatedComponent, q.title, q.message, q.okText, q.cancelText,
@@ -45,8 +68,7 @@ std::unique_ptr<juce::AlertWindow> createTextPrompt (const DialogPresenter::Text
     window->addTextEditor (q.editorName, q.text);
     if (auto* editor = window->getTextEditor (q.editorName))
     {
-        if (q.maximumLength > 0)
-            editor->setInputRestrictions (q.maximumLength);
+        editor->setInputFilter (new DocumentTextRestriction (q.maximumLength > 0 ? q.maximumLength : -1), true);
         editor->setSelectAllWhenFocused (q.selectAllWhenFocused);
         // Ahead of the buttons, which take order 1 too but lie below it.
         editor->setExplicitFocusOrder (1);

@@ -1,6 +1,10 @@
+#include "MessageLoop.h"
 #include "ScopedEnvironment.h"
+#include "WindowManagerAtoms.h"
 
 #include "framework/core/ui/DialogPresenter.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
@@ -116,3 +120,26 @@ TEST (SystemOpener, AnOpenerThatCannotBeStartedFailsNamingWhatWasToBeOpened)
     folder.deleteRecursively();
 }
 } // namespace
+
+TEST (TextPrompt, TakesNoCharacterThatADocumentCannotHold)
+{
+    // The toolkit would write a control character into a state as a reference that no reader takes back.
+    vx::test::announceWindowManagerAtoms();
+    vx::DialogPresenter::TextQuestion question;
+    question.title = "New preset";
+    question.editorName = "presetName";
+    question.maximumLength = 8;
+    auto prompt = vx::DialogPresenter::get().askForTextAsync (question, nullptr);
+    auto* window = dynamic_cast<juce::AlertWindow*> (prompt.get());
+    ASSERT_NE (window, nullptr);
+    auto* editor = window->getTextEditor ("presetName");
+    ASSERT_NE (editor, nullptr);
+
+    editor->insertTextAtCaret (juce::String ("a\x01"
+                                             "b\tc\x1b") +
+                               juce::String::charToString (0xfffe) + "defghij");
+    EXPECT_EQ (editor->getText(), "ab\tcdefg") << "kept out, and the length counted without them";
+    window->exitModalState (0);
+    prompt.reset();
+    vx::test::pumpFor (30);
+}
