@@ -210,6 +210,8 @@ std::unique_ptr<Process> AppRun::start (const JackServer& server, const juce::Fi
 std::unique_ptr<Process> AppRun::startWithSystemRoot (const JackServer& server, const juce::String& systemRoot) const
 {
     auto env = server.environment();
+    // The program plays on the test's JACK server alone, never on a sound card of the machine.
+    env["KEST_AUDIO_DEVICE_TYPE"] = "JACK";
     env["KEST_DATA_ROOT"] = root.getChildFile ("data").getFullPathName();
     env["HOME"] = root.getChildFile ("home").getFullPathName();
     env["XDG_CONFIG_HOME"] = root.getChildFile ("home/.config").getFullPathName();

@@ -1,4 +1,5 @@
 #include "AppScenario.h"
+#include "ScopedEnvironment.h"
 
 #include "framework/core/processor/PluginCore.h"
 #include "framework/core/state/StateDocument.h"
@@ -42,11 +43,9 @@ void writeSettings (const juce::File& file, const std::map<juce::String, juce::S
 OfflineCore::OfflineCore()
 {
     folder.createDirectory();
-    setenv ("KEST_DATA_ROOT", folder.getFullPathName().toRawUTF8(), 1);
-    setenv ("KEST_SYSTEM_ROOT", KEST_TEST_STAGE_SHARE, 1);
+    const ScopedEnvironment dataRoot ("KEST_DATA_ROOT", folder.getFullPathName());
+    const ScopedEnvironment systemRoot ("KEST_SYSTEM_ROOT", KEST_TEST_STAGE_SHARE);
     processor.reset (createPluginFilter());
-    unsetenv ("KEST_DATA_ROOT");
-    unsetenv ("KEST_SYSTEM_ROOT");
 }
 
 OfflineCore::~OfflineCore()
@@ -138,12 +137,16 @@ double highBandEnergy (const std::vector<float>& v, int start, int length)
 std::unique_ptr<JackLoopClient> recordThroughProgram (const JackServer& server, const std::vector<float>& signal,
                                                       int recordLength)
 {
-    for (const auto& [k, v] : server.environment())
-        setenv (k.toRawUTF8(), v.toRawUTF8(), 1);
-    auto loop = std::make_unique<JackLoopClient>();
-    if (! loop->isOpen() || ! loop->connectTo ("JUCEJack"))
+    std::unique_ptr<JackLoopClient> loop;
+    {
+        // The client reads the server's name when it opens.
+        std::vector<std::unique_ptr<ScopedEnvironment>> variables;
+        for (const auto& [k, v] : server.environment())
+            variables.push_back (std::make_unique<ScopedEnvironment> (k.toRawUTF8(), v));
+        loop = std::make_unique<JackLoopClient>();
+    }
+    if (! loop->isOpen() || ! loop->connectTo ("JUCEJack") || ! loop->waitForCycles (2, 5000))
         return nullptr;
-    juce::Thread::sleep (200);
     if (! loop->playAndRecord (signal, recordLength, 20000))
         return nullptr;
     return loop;

@@ -1,4 +1,5 @@
 #include "MessageLoop.h"
+#include "ScopedEnvironment.h"
 #include "ScriptedDialogPresenter.h"
 #include "WindowManagerAtoms.h"
 #include "WindowTestFactories.h"
@@ -17,21 +18,15 @@ using namespace vx::test;
 
 namespace
 {
-/** A temporary user folder through KEST_DATA_ROOT, and no JACK server started on the tests' behalf. */
+/** A temporary user folder through KEST_DATA_ROOT. */
 struct TemporaryUserFolder
 {
     TemporaryUserFolder()
     {
         announceWindowManagerAtoms();
         root.createDirectory();
-        setenv ("KEST_DATA_ROOT", root.getFullPathName().toRawUTF8(), 1);
-        setenv ("JACK_NO_START_SERVER", "1", 1);
     }
-    ~TemporaryUserFolder()
-    {
-        unsetenv ("KEST_DATA_ROOT");
-        root.deleteRecursively();
-    }
+    ~TemporaryUserFolder() { root.deleteRecursively(); }
 
     juce::File settingsFile() const { return root.getChildFile ("Vantorel/Kest Arvel/standalone.xml"); }
 
@@ -45,6 +40,7 @@ struct TemporaryUserFolder
     }
 
     juce::File root = juce::File::createTempFile ("kest-window");
+    ScopedEnvironment dataRoot { "KEST_DATA_ROOT", root.getFullPathName() };
 };
 /** Records the states it is given. */
 struct Recording : FailedAudioProcessor

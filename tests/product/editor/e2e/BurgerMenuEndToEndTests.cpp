@@ -1,11 +1,13 @@
 #include "AppScenario.h"
 #include "ProgramInput.h"
+#include "ScopedEnvironment.h"
 
 #include "product/core/resources/Catalog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace vx::test;
 using kest::test::point;
@@ -264,15 +266,16 @@ TEST (BurgerMenuApp, ManualHandsTheStagedPdfToTheSystemOpenerAndAudioSettingsOpe
     ASSERT_TRUE (stub.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + asked.getFullPathName() + "'\n", false,
                                        false, "\n"));
     ASSERT_TRUE (stub.setExecutePermission (true));
-    const juce::String path = std::getenv ("PATH");
-    setenv ("PATH", (bin.getFullPathName() + ":" + path).toRawUTF8(), 1);
 
     JackServer server;
     ASSERT_TRUE (server.isReady());
     writeSettings (app.getSettingsFile(), { { "windowX", "100" }, { "windowY", "80" } });
     {
+        // The program finds the stub first on its PATH.
+        std::optional<ScopedEnvironment> path (std::in_place, "PATH",
+                                               bin.getFullPathName() + ":" + juce::String (std::getenv ("PATH")));
         Session session (app, server);
-        setenv ("PATH", path.toRawUTF8(), 1);
+        path.reset();
         ASSERT_EQ (session.windows.size(), 1);
         juce::Thread::sleep (500);
         RunningMenu burger (session.windows[0]);
@@ -291,7 +294,6 @@ TEST (BurgerMenuApp, ManualHandsTheStagedPdfToTheSystemOpenerAndAudioSettingsOpe
         EXPECT_TRUE (captureWindow (dialogs[0], app.root.getChildFile ("audio-settings.png")));
         EXPECT_EQ (session.quit(), 0);
     }
-    setenv ("PATH", path.toRawUTF8(), 1);
 
     const auto lines = juce::StringArray::fromLines (asked.loadFileAsString().trim());
     ASSERT_EQ (lines.size(), 1) << "one file, as one argument";
