@@ -160,6 +160,39 @@ bool captureWindow (const juce::String& windowId, const juce::File& png)
     return png.existsAsFile();
 }
 
+juce::Image captureImage (const juce::String& windowId)
+{
+    const auto png = juce::File::createTempFile (".png");
+    auto image = captureWindow (windowId, png) ? juce::ImageFileFormat::loadFrom (png) : juce::Image();
+    png.deleteFile();
+    return image;
+}
+
+bool eventually (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) (timeoutMs * sanitizerSlowdown());
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (20);
+    }
+    return true;
+}
+
+juce::Point<int> pointerPosition()
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return { -1, -1 };
+    Window root = 0, child = 0;
+    int x = -1, y = -1, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    XQueryPointer (display, DefaultRootWindow (display), &root, &child, &x, &y, &windowX, &windowY, &mask);
+    XCloseDisplay (display);
+    return { x, y };
+}
+
 bool sendCloseRequest (const juce::String& windowId)
 {
     auto* display = XOpenDisplay (nullptr);

@@ -11,6 +11,16 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 namespace vx::test
 {
+bool showsToolbar (const juce::Image& window)
+{
+    if (! window.isValid())
+        return false;
+    // The fill of the previous-preset button, at the window's zoom.
+    const auto zoom = (float) window.getWidth() / 680.0f;
+    const auto c = window.getPixelAt (juce::roundToInt (60.0f * zoom), juce::roundToInt (20.0f * zoom));
+    return std::abs (c.getRed() - 40) <= 2 && std::abs (c.getGreen() - 40) <= 2 && std::abs (c.getBlue() - 40) <= 2;
+}
+
 std::unique_ptr<juce::XmlElement> decodeState (const juce::String& base64)
 {
     juce::MemoryBlock block;
@@ -156,10 +166,10 @@ Session::Session (const AppRun& app, const JackServer& server, bool withSystemFo
     : process ((announceWindowManagerAtoms(), app.start (server, withSystemFolder)))
 {
     windows = findWindows ("Kest Arvel", 20000);
-    // Under the sanitizers the program is still settling when its window first shows, and input sent then is
-    // sometimes lost; the plain build takes it at once.
-    if (! windows.isEmpty() && sanitizerSlowdown() > 1)
-        juce::Thread::sleep (800 * sanitizerSlowdown());
+    // The window shows before the program has drawn into it, and input sent then may be lost: the cases start once
+    // the panel is drawn.
+    if (windows.size() == 1 && withSystemFolder)
+        panelShown = eventually ([this] { return showsToolbar (captureImage (windows[0])); }, 20000);
 }
 
 int Session::quit()

@@ -68,7 +68,11 @@ double highBandEnergy (const std::vector<float>& v, int start, int length);
 std::unique_ptr<JackLoopClient> recordThroughProgram (const JackServer& server, const std::vector<float>& signal,
                                                       int recordLength);
 
-/** Starts the program, waits for its window, and quits it with SIGINT. */
+/** Whether a capture of the program's window shows its toolbar drawn. */
+bool showsToolbar (const juce::Image& window);
+
+/** Starts the program, waits for its window and, with the system folder, for its panel to be drawn; quits it with
+    SIGINT. */
 struct Session
 {
     Session (const AppRun& app, const JackServer& server, bool withSystemFolder = true);
@@ -77,5 +81,6 @@ struct Session
 
     std::unique_ptr<Process> process;
     juce::StringArray windows;
+    bool panelShown = false;
 };
 } // namespace vx::test
