@@ -192,11 +192,12 @@ TEST (VantorelServer, CallResultsAndTheConnectionStateTheyLeave)
         Response response;
         int timeoutMs;
         bool ok;
-        juce::String message; ///< empty: any text
+        juce::String message; ///< on a failure; empty: any text but none
         State state;
+        juce::String answer = {}; ///< the return value's "answer"; empty: no return value at all
     } cases[] = {
         { "success", Response::json (R"({"success":true,"returnValue":{"answer":42}})"), 4000, true, "",
-          State::connected },
+          State::connected, "42" },
         { "success whatever the status", Response::withBody (500, "application/json", R"({"success":true})"), 4000,
           true, "", State::connected },
         { "refused by the service", Response::json (R"({"success":false,"errorMessage":"Unknown product"})"), 4000,
@@ -223,15 +224,12 @@ TEST (VantorelServer, CallResultsAndTheConnectionStateTheyLeave)
         juce::var returnValue;
         const auto result = server.call ("test", {}, returnValue, c.timeoutMs);
         EXPECT_EQ (result.wasOk(), c.ok) << result.getErrorMessage();
-        if (! c.ok)
-        {
-            EXPECT_TRUE (c.message.isEmpty() || result.getErrorMessage() == c.message) << result.getErrorMessage();
-        }
+        if (! c.ok && c.message.isNotEmpty())
+            EXPECT_EQ (result.getErrorMessage(), c.message);
+        EXPECT_EQ (result.getErrorMessage().isEmpty(), c.ok) << "a failure always says why";
         EXPECT_EQ (VantorelServer::getConnectionState(), c.state);
-        if (c.ok && returnValue.isObject())
-        {
-            EXPECT_EQ ((int) returnValue["answer"], 42);
-        }
+        EXPECT_EQ (returnValue["answer"].toString(), c.answer);
+        EXPECT_EQ (returnValue.isVoid(), c.answer.isEmpty()) << juce::JSON::toString (returnValue, true);
     }
 }
 
