@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h"
+#include "MessageLoop.h"
 #include "ScopedEnvironment.h"
 #include "UpdateReplies.h"
 
@@ -383,7 +384,7 @@ TEST (VantorelServer, StoppingACheckThatWaitsOnAHungServerEndsQuickly)
     service.setAnswer (Response::hanging());
     const auto endpoint = service.endpoint();
 
-    auto launcher = std::make_unique<LambdaThreadLauncher>();
+    auto hung = std::make_unique<LambdaThreadLauncher>(), waiting = std::make_unique<LambdaThreadLauncher>();
     std::atomic<int> finished { 0 };
     const auto check = [endpoint, &finished]
     {
@@ -392,14 +393,20 @@ TEST (VantorelServer, StoppingACheckThatWaitsOnAHungServerEndsQuickly)
         (void) server.checkForNewVersion (3001, "1.2.5", info);
         ++finished;
     };
-    launcher->launch ({ check, "newVersionCheck", 60000 });
+    hung->launch ({ check, "newVersionCheck", 60000 });
     ASSERT_TRUE (service.http.waitForRequests (2, 5000)) << "the probe, then the hanging question";
     // A second check waits for the request lock behind the hung one.
-    launcher->launch ({ check, "newVersionCheck", 60000 });
-    juce::Thread::sleep (200);
+    waiting->launch ({ check, "newVersionCheck", 60000 });
+    ASSERT_TRUE (pumpUntil ([] { return VantorelServer::getNumRequestsWaiting() == 1; }, 5000));
 
-    const auto start = juce::Time::getMillisecondCounter();
-    launcher.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2500u);
+    // The waiting check is stopped first, while the hung one still holds the lock; then the hung one.
+    for (auto* launcher : { &waiting, &hung })
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+        launcher->reset();
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2500u);
+    }
     EXPECT_EQ (finished.load(), 2);
+    EXPECT_EQ (VantorelServer::getNumRequestsWaiting(), 0);
+    EXPECT_EQ (service.methodsSeen(), juce::StringArray ({ "chco", "chve" })) << "the second never asked";
 }
