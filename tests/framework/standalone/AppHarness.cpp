@@ -88,9 +88,16 @@ JackServer::JackServer()
 {
     static int counter = 0;
     name = "kest-test-" + juce::String ((int) getpid()) + "-" + juce::String (++counter);
+    // The server finds the dummy driver alone: it loads every driver it finds, and the ALSA ones look through the
+    // machine's sound cards as they load.
+    drivers = juce::File::createTempFile ("jack-drivers");
+    drivers.createDirectory();
+    juce::File (KEST_TEST_JACK_DUMMY_DRIVER).createSymbolicLink (drivers.getChildFile ("jack_dummy.so"), true);
+    auto serverEnvironment = environment();
+    serverEnvironment["JACK_DRIVER_DIR"] = drivers.getFullPathName();
     process = std::make_unique<Process> (
         juce::StringArray { "jackd", "--no-realtime", "-n", name, "-d", "dummy", "-r", "44100", "-p", "512" },
-        environment());
+        serverEnvironment);
     for (int i = 0; i < 100 && ! ready; ++i)
     {
         juce::Thread::sleep (50);
@@ -103,6 +110,7 @@ JackServer::~JackServer()
     process->signal (SIGTERM);
     if (process->waitForExit (5000) == -1)
         process->signal (SIGKILL);
+    drivers.deleteRecursively();
 }
 
 std::map<juce::String, juce::String> JackServer::environment() const

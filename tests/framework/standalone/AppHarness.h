@@ -45,6 +45,7 @@ public:
 
 private:
     juce::String name;
+    juce::File drivers;
     std::unique_ptr<Process> process;
     bool ready = false;
 };
