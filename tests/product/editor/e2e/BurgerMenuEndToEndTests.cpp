@@ -108,12 +108,20 @@ struct RunningMenu
     {
     }
 
-    /** Opens the menu; its geometry, or an empty rectangle when it did not appear within timeoutMs. */
+    /** Opens the menu; its geometry once it is drawn (an item that is always enabled shows its text), or an empty
+        rectangle when it did not appear within timeoutMs. */
     juce::Rectangle<int> open (int timeoutMs = 3000)
     {
         xdo ({ "mousemove", point (origin.x + 660), point (origin.y + 20), "click", "1" });
         const auto menus = findWindows ("menu", timeoutMs);
-        return menus.size() == 1 ? windowGeometry (menus[0]) : juce::Rectangle<int>();
+        if (menus.size() != 1)
+            return {};
+        const auto drawn = [&menus]
+        {
+            const auto image = captureImage (menus[0]);
+            return image.isValid() && textLevel (image, itemCentreY ("Copy current state")) > 150;
+        };
+        return eventually (drawn, timeoutMs) ? windowGeometry (menus[0]) : juce::Rectangle<int>();
     }
 
     /** Puts the pointer on the item, which the menu then highlights when it is enabled. */
