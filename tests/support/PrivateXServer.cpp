@@ -15,6 +15,7 @@ namespace vx::test
 namespace
 {
 constexpr int startTimeoutMs = 20000;
+constexpr int firstDisplay = 200, displaysToSpreadOver = 3000, attempts = 200;
 
 /** Reads the display number Xvfb writes, once it takes connections, as a line to the descriptor -displayfd names. */
 std::string readDisplayNumber (int fd, std::string& reason)
@@ -49,15 +50,34 @@ std::string readDisplayNumber (int fd, std::string& reason)
 
 PrivateXServer::PrivateXServer()
 {
+    // Display 0 is left alone (the toolkit falls back to it when DISPLAY is unset, and a desktop has it), and so are
+    // the numbers near 99, where xvfb-run starts. A number another server holds makes Xvfb end at once; the next is
+    // tried, from a place that differs between processes.
+    const int first = firstDisplay + (int) (getpid() % displaysToSpreadOver);
+    for (int n = 0; n < attempts && pid <= 0; ++n)
+        if (! start (first + n))
+            return;
+    if (pid <= 0)
+    {
+        reason = "no free display from :" + std::to_string (first) + " on: " + reason;
+        return;
+    }
+    if (const char* old = std::getenv ("DISPLAY"))
+        previousDisplay = old;
+    setenv ("DISPLAY", (":" + std::to_string (display)).c_str(), 1);
+}
+
+bool PrivateXServer::start (int number)
+{
     int fds[2];
     if (pipe2 (fds, O_CLOEXEC) != 0)
     {
         reason = std::string ("no pipe: ") + std::strerror (errno);
-        return;
+        return false;
     }
     const pid_t parent = getpid();
-    pid = fork();
-    if (pid == 0)
+    const pid_t child = fork();
+    if (child == 0)
     {
         // Ends with the test process, even when that one is killed.
         prctl (PR_SET_PDEATHSIG, SIGKILL);
@@ -67,30 +87,30 @@ PrivateXServer::PrivateXServer()
         const int quiet = open ("/dev/null", O_WRONLY);
         dup2 (quiet, STDOUT_FILENO);
         dup2 (quiet, STDERR_FILENO);
+        const auto name = ":" + std::to_string (number);
         const auto fd = std::to_string (fds[1]);
-        execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-                (char*) nullptr);
+        execlp ("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+                "tcp", (char*) nullptr);
         _exit (127);
     }
     close (fds[1]);
-    if (pid < 0)
+    if (child < 0)
     {
         reason = std::string ("no fork: ") + std::strerror (errno);
         close (fds[0]);
-        return;
+        return false;
     }
-    const auto number = readDisplayNumber (fds[0], reason);
+    const auto named = readDisplayNumber (fds[0], reason);
     close (fds[0]);
-    if (number.empty())
+    if (named != std::to_string (number))
     {
-        kill (pid, SIGKILL);
-        waitpid (pid, nullptr, 0);
-        pid = -1;
-        return;
+        kill (child, SIGKILL);
+        waitpid (child, nullptr, 0);
+        return true;
     }
-    if (const char* old = std::getenv ("DISPLAY"))
-        previousDisplay = old;
-    setenv ("DISPLAY", (":" + number).c_str(), 1);
+    pid = child;
+    display = number;
+    return true;
 }
 
 PrivateXServer::~PrivateXServer()

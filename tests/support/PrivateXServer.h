@@ -19,7 +19,12 @@ public:
     const std::string& error() const noexcept { return reason; }
 
 private:
+    /** Starts Xvfb on display number; false when it cannot be tried at all, true when it runs or the number was
+        taken. */
+    bool start (int number);
+
     pid_t pid = -1;
+    int display = -1;
     std::string reason;
     std::string previousDisplay;
 
