@@ -276,8 +276,11 @@ TEST (PanelApp, AMalformedPresetDatabaseIsReportedOnceAndLeftAsItWas)
     EXPECT_TRUE (eventually ([] { return findWindows ("Kest Arvel error", 0).isEmpty(); }));
     const auto origin = windowGeometry (session.windows[0]).getPosition();
     kest::test::xdo ({ "mousemove", juce::String (origin.x + 660), juce::String (origin.y + 20), "click", "1" });
-    EXPECT_EQ (findWindows ("menu", 3000).size(), 1);
-    kest::test::xdo ({ "key", "Escape" });
+    const auto menus = findWindows ("menu", 3000);
+    ASSERT_EQ (menus.size(), 1);
+    // On a bare X server the keys go to the window under the pointer.
+    const auto menu = windowGeometry (menus[0]);
+    kest::test::xdo ({ "mousemove", juce::String (menu.getX() + 40), juce::String (menu.getY() + 2), "key", "Escape" });
     EXPECT_TRUE (eventually ([] { return findWindows ("menu", 0).isEmpty(); }));
     EXPECT_TRUE (findWindows ("Kest Arvel error", 0).isEmpty()) << "shown once";
     EXPECT_TRUE (session.process->isRunning());

@@ -1,3 +1,4 @@
+#include "AppHarness.h"
 #include "EditorTestSupport.h"
 
 #include "framework/standalone/PluginStandaloneWindow.h"
@@ -8,6 +9,12 @@ using kest::test::PlacedWindowFolders;
 
 namespace
 {
+/** Pumps the message loop until condition holds, for longer in the sanitizer builds. */
+bool waitFor (const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    return vx::test::pumpUntil (condition, timeoutMs * vx::test::sanitizerSlowdown());
+}
+
 /** Runs xdotool with these arguments while this thread's message loop handles what the X server sends. */
 void xdotool (const juce::StringArray& args)
 {
@@ -15,7 +22,7 @@ void xdotool (const juce::StringArray& args)
     all.addArray (args);
     juce::ChildProcess tool;
     ASSERT_TRUE (tool.start (all, 0));
-    EXPECT_TRUE (vx::test::pumpUntil ([&] { return ! tool.isRunning(); }, 10000)) << args.joinIntoString (" ");
+    EXPECT_TRUE (waitFor ([&] { return ! tool.isRunning(); }, 10000)) << args.joinIntoString (" ");
 }
 
 /** Runs xdotool to its end while this thread's message loop is busy, as a program that lags behind the hand: the
@@ -50,7 +57,7 @@ TEST (EditorWindow, TheRealPointerDragsAKnobResetsOneWithCtrlAndEachReleaseLeave
     ASSERT_NE (editor, nullptr);
     auto* core = dynamic_cast<Core*> (window.getProcessor());
     ASSERT_NE (core, nullptr);
-    ASSERT_TRUE (vx::test::pumpUntil ([&window] { return window.isShowing(); }));
+    ASSERT_TRUE (waitFor ([&window] { return window.isShowing(); }));
 
     // About two steps of eleven: the whole range is 250 of the panel's pixels at every zoom, moved in small steps as
     // a hand moves. The knob hides the pointer and puts it back where the button went down, however late the
@@ -67,7 +74,7 @@ TEST (EditorWindow, TheRealPointerDragsAKnobResetsOneWithCtrlAndEachReleaseLeave
             drag.addArray ({ "mousemove_relative", "--", "0", "-5" });
         drag.addArray ({ "mouseup", "1" });
         xdotoolWhileBusy (drag);
-        EXPECT_TRUE (vx::test::pumpUntil ([&] { return core->getUndoHistory().getNumStates() > entries; }));
+        EXPECT_TRUE (waitFor ([&] { return core->getUndoHistory().getNumStates() > entries; }));
         EXPECT_NEAR (core->getCurrentSetup()->getParameterNormalisedValue ({ 0, "high_gain" }), 0.7f, 1.0e-6f);
         ASSERT_EQ (core->getUndoHistory().getNumStates(), entries + 1);
         EXPECT_EQ (core->getUndoHistory().getNames()[entries], "High Gain");
@@ -78,9 +85,9 @@ TEST (EditorWindow, TheRealPointerDragsAKnobResetsOneWithCtrlAndEachReleaseLeave
     const int entries = core->getUndoHistory().getNumStates();
     core->setParameterNormalisedValue ({ 0, "input" }, 0.75f, true, nullptr);
     const auto input = onScreen (*editor->findKnob ("input"));
-    xdotool ({ "mousemove", juce::String (input.x), juce::String (input.y), "keydown", "ctrl", "click", "1", "keyup",
-               "ctrl" });
-    EXPECT_TRUE (vx::test::pumpUntil ([&] { return core->getUndoHistory().getNumStates() > entries; }));
+    xdotoolWhileBusy ({ "mousemove", juce::String (input.x), juce::String (input.y), "keydown", "ctrl", "click", "1",
+                        "keyup", "ctrl" });
+    EXPECT_TRUE (waitFor ([&] { return core->getUndoHistory().getNumStates() > entries; }));
     EXPECT_FLOAT_EQ (core->getCurrentSetup()->getParameterNormalisedValue ({ 0, "input" }), 0.5f);
     ASSERT_EQ (core->getUndoHistory().getNumStates(), entries + 1);
     EXPECT_EQ (core->getUndoHistory().getNames()[entries], "Input Gain");
@@ -96,7 +103,7 @@ TEST (EditorWindow, TheWheelTurnsASteppedKnobOneStepANotchAndARunOfNotchesIsOneU
     ASSERT_NE (editor, nullptr);
     auto* core = dynamic_cast<Core*> (window.getProcessor());
     ASSERT_NE (core, nullptr);
-    ASSERT_TRUE (vx::test::pumpUntil ([&window] { return window.isShowing(); }));
+    ASSERT_TRUE (waitFor ([&window] { return window.isShowing(); }));
 
     const struct
     {
@@ -112,15 +119,17 @@ TEST (EditorWindow, TheWheelTurnsASteppedKnobOneStepANotchAndARunOfNotchesIsOneU
         ASSERT_EQ (core->getCurrentSetup()->getParameterIndex (key), c.from);
         const int entries = core->getUndoHistory().getNumStates();
         const auto at = onScreen (*editor->findKnob (c.parameter));
-        xdotool ({ "mousemove", juce::String (at.x), juce::String (at.y), "click", "--repeat", juce::String (c.notches),
-                   "--delay", "60", c.button });
-        EXPECT_TRUE (vx::test::pumpUntil ([&] { return core->getCurrentSetup()->getParameterIndex (key) == c.to; }))
+        // The notches come while the program is busy, so it reads them one after the other, as a fast hand gives
+        // them: a slow build takes no longer between them than the run's 1500 ms.
+        xdotoolWhileBusy ({ "mousemove", juce::String (at.x), juce::String (at.y), "click", "--repeat",
+                            juce::String (c.notches), "--delay", "60", c.button });
+        EXPECT_TRUE (waitFor ([&] { return core->getCurrentSetup()->getParameterIndex (key) == c.to; }))
             << "now at " << core->getCurrentSetup()->getParameterIndex (key);
         EXPECT_EQ (core->getUndoHistory().getNumStates(), entries) << "no entry while the run goes on";
 
         // The run ends when the pointer leaves the knob (or 1500 ms after the last notch).
         xdotool ({ "mousemove", juce::String (at.x), juce::String (at.y - 150) });
-        EXPECT_TRUE (vx::test::pumpUntil ([&] { return core->getUndoHistory().getNumStates() > entries; }));
+        EXPECT_TRUE (waitFor ([&] { return core->getUndoHistory().getNumStates() > entries; }));
         ASSERT_EQ (core->getUndoHistory().getNumStates(), entries + 1);
         EXPECT_EQ (core->getUndoHistory().getNames()[entries], c.name);
         EXPECT_EQ (core->getCurrentSetup()->getParameterIndex (key), c.to);
