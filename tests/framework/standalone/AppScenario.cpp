@@ -155,7 +155,8 @@ std::unique_ptr<JackLoopClient> recordThroughProgram (const JackServer& server, 
             variables.push_back (std::make_unique<ScopedEnvironment> (k.toRawUTF8(), v));
         loop = std::make_unique<JackLoopClient>();
     }
-    if (! loop->isOpen() || ! loop->connectTo ("JUCEJack") || ! loop->waitForCycles (2, 5000))
+    const int secondOfAudio = 44100 / 512 + 1;
+    if (! loop->isOpen() || ! loop->connectTo ("JUCEJack") || ! loop->waitForCycles (secondOfAudio, 20000))
         return nullptr;
     if (! loop->playAndRecord (signal, recordLength, 20000))
         return nullptr;

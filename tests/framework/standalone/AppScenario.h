@@ -64,7 +64,9 @@ Alignment align (const std::vector<float>& recorded, const std::vector<float>& e
 double highBandEnergy (const std::vector<float>& v, int start, int length);
 
 /** Plays signal through the running program on server with the tests' own JACK client and returns the client with
-    its recording of recordLength samples; null when it cannot connect or the recording does not complete. */
+    its recording of recordLength samples; null when it cannot connect or the recording does not complete. The
+    signal starts after a second of the server's audio, as OfflineCore::process gives its twin a second of silence
+    first: what the program smooths after a change has settled by then, however slow the machine. */
 std::unique_ptr<JackLoopClient> recordThroughProgram (const JackServer& server, const std::vector<float>& signal,
                                                       int recordLength);
 
