@@ -8,7 +8,8 @@ set(KEST_TEST_FAIL_PATTERNS "JUCE Assertion failure|Leaked objects detected")
 
 # kest_add_gtest(<name> LABEL <label> SOURCES <files...> [LIBRARIES <targets...>] [JUCE_MAIN] [TIMEOUT <s>]
 #                [RESOURCE_LOCK <name>] [SERIAL])
-# JUCE_MAIN links a main that runs the cases on a JUCE message thread; without it the plain GoogleTest main is used.
+# JUCE_MAIN links a main that runs the cases on a JUCE message thread, each case's process with an X server of its own
+# (so windows, the pointer and keys of one case never meet another's); without it the plain GoogleTest main is used.
 # Cases that share a RESOURCE_LOCK never run at the same time; SERIAL cases run with nothing else beside them (audio
 # paced in real time loses blocks on a machine busy with other tests).
 function(kest_add_gtest name)

@@ -20,6 +20,23 @@ int mainBusChannels (const juce::AudioProcessor& p, bool isInput)
     const auto* bus = p.getBus (isInput, 0);
     return bus != nullptr ? bus->getNumberOfChannels() : 0;
 }
+/** The toolkit's device types (ALSA, then JACK), or only the one that KEST_AUDIO_DEVICE_TYPE names ("ALSA" or
+    "JACK"; any other text gives none), so that tests play on a JACK server of their own, or on no device at all,
+    and never reach the machine's sound cards. */
+class DeviceManager : public juce::AudioDeviceManager
+{
+    void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override
+    {
+        const auto wanted = juce::SystemStats::getEnvironmentVariable ("KEST_AUDIO_DEVICE_TYPE", {});
+        if (wanted.isEmpty())
+            juce::AudioDeviceManager::createAudioDeviceTypes (types);
+        else if (auto* type = wanted == "JACK"   ? juce::AudioIODeviceType::createAudioIODeviceType_JACK()
+                              : wanted == "ALSA" ? juce::AudioIODeviceType::createAudioIODeviceType_ALSA()
+                                                 : nullptr)
+            types.add (type);
+    }
+};
+
 // The device manager keeps no state for a device it opened by default; describe the open one in the same form so
 // that the next start opens it again.
 std::unique_ptr<juce::XmlElement> deviceState (const juce::AudioDeviceManager& manager)
@@ -156,7 +173,7 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
 
     processor->setPlayConfigDetails (2, 2, 44100.0, 512);
 
-    deviceManager = std::make_unique<juce::AudioDeviceManager>();
+    deviceManager = std::make_unique<DeviceManager>();
     deviceManager->addAudioCallback (&player);
     deviceManager->addMidiInputDeviceCallback ({}, &player);
     player.setProcessor (processor.get());

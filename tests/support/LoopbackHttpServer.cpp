@@ -260,10 +260,6 @@ private:
 
 LoopbackHttpServer::LoopbackHttpServer()
 {
-    // A proxy named in the environment must not see requests meant for this server.
-    setenv ("no_proxy", "127.0.0.1,localhost", 1);
-    setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
-
     if (listener.createListener (0, "127.0.0.1"))
         port = listener.getBoundPort();
     acceptor = std::make_unique<Acceptor> (*this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScopedEnvironment.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -81,6 +83,9 @@ private:
     Response answer (const Request& request);
     void log (const Request& request);
 
+    // A proxy named in the environment must not see requests meant for this server.
+    ScopedEnvironment noProxy { "no_proxy", "127.0.0.1,localhost" };
+    ScopedEnvironment noProxyUpper { "NO_PROXY", "127.0.0.1,localhost" };
     juce::StreamingSocket listener;
     int port = 0;
 

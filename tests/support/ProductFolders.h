@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ScopedEnvironment.h"
 #include "ScratchFolder.h"
 
 #include "product/core/processor/Core.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace vx::test
@@ -15,17 +15,6 @@ namespace vx::test
     that includes this defines KEST_TEST_STAGE_SHARE, the staged tree's share folder. */
 struct ProductFolders
 {
-    ProductFolders()
-    {
-        setenv ("KEST_DATA_ROOT", root.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
-        setenv ("KEST_SYSTEM_ROOT", KEST_TEST_STAGE_SHARE, 1);
-    }
-    ~ProductFolders()
-    {
-        unsetenv ("KEST_DATA_ROOT");
-        unsetenv ("KEST_SYSTEM_ROOT");
-    }
-
     /** What the standalone application does: the processor is made as the application's own. */
     static std::unique_ptr<juce::AudioProcessor> start()
     {
@@ -38,6 +27,8 @@ struct ProductFolders
     juce::File file (const char* name) const { return userFolder.getChildFile (name); }
 
     ScratchFolder root;
+    ScopedEnvironment dataRoot { "KEST_DATA_ROOT", root.getChildFile ("data").getFullPathName() };
+    ScopedEnvironment systemRoot { "KEST_SYSTEM_ROOT", KEST_TEST_STAGE_SHARE };
     juce::File userFolder = root.getChildFile ("data").getChildFile ("Vantorel").getChildFile ("Kest Arvel");
 };
 

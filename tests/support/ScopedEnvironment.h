@@ -18,9 +18,9 @@ public:
         if (const char* old = std::getenv (variable))
             previous = juce::String (old);
         if (value == nullptr)
-            unsetenv (name);
+            unsetenv (variable);
         else
-            setenv (name, value, 1);
+            setenv (variable, value, 1);
     }
 
     ScopedEnvironment (const char* variable, const juce::String& value)
@@ -31,13 +31,13 @@ public:
     ~ScopedEnvironment()
     {
         if (previous)
-            setenv (name, previous->toRawUTF8(), 1);
+            setenv (name.toRawUTF8(), previous->toRawUTF8(), 1);
         else
-            unsetenv (name);
+            unsetenv (name.toRawUTF8());
     }
 
 private:
-    const char* name;
+    const juce::String name;
     std::optional<juce::String> previous;
 
     JUCE_DECLARE_NON_COPYABLE (ScopedEnvironment)

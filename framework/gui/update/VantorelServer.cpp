@@ -6,12 +6,14 @@
 #include "framework/gui/update/UpdateServiceSettings.h"
 
 #include <atomic>
+#include <utility>
 
 namespace vx
 {
 namespace
 {
 std::atomic<int> connectionState { (int) VantorelServer::ConnectionState::unknown };
+std::atomic<int> requestsWaiting { 0 };
 
 juce::CriticalSection& getRequestLock()
 {
@@ -304,11 +306,18 @@ juce::Result VantorelServer::performRequest (juce::String& response, const juce:
         return juce::Result::fail (noConnectionMessage());
 
     // A thread asked to exit stops waiting for the request ahead of it.
+    bool waiting = false;
+    const auto stopWaiting = [&waiting]
+    {
+        if (std::exchange (waiting, false))
+            --requestsWaiting;
+    };
     for (;;)
     {
         const juce::ScopedTryLock locked (getRequestLock());
         if (locked.isLocked())
         {
+            stopWaiting();
             Reply reply;
             const auto result = fetch (url, true, extraHeaders, timeoutMs, maximumReplyBytes, reply);
             if (result.failed())
@@ -318,8 +327,13 @@ juce::Result VantorelServer::performRequest (juce::String& response, const juce:
             return juce::Result::ok();
         }
 
+        if (! std::exchange (waiting, true))
+            ++requestsWaiting;
         if (juce::Thread::currentThreadShouldExit())
+        {
+            stopWaiting();
             return juce::Result::fail (noConnectionMessage());
+        }
         juce::Thread::sleep (5);
     }
 }
@@ -352,6 +366,11 @@ juce::Result VantorelServer::checkForNewVersion (int productId, const juce::Stri
     info.productId = productId;
     info.changelogText = readChangelog (reply["changelogUrl"].toString());
     return result;
+}
+
+int VantorelServer::getNumRequestsWaiting() noexcept
+{
+    return requestsWaiting.load();
 }
 
 VantorelServer::ConnectionState VantorelServer::getConnectionState() noexcept

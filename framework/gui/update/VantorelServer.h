@@ -64,6 +64,9 @@ public:
 
     static ConnectionState getConnectionState() noexcept;
 
+    /** How many requests of the process wait for the request lock at this moment. */
+    static int getNumRequestsWaiting() noexcept;
+
     /** Forgets earlier failures, so every test starts as a fresh process would. */
     static void resetConnectionStateForTesting() noexcept;
 

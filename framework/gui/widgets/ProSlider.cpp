@@ -142,7 +142,10 @@ void ProSlider::startedDragging()
     if (auto* source = mainMouseSource())
     {
         source->enableUnboundedMouseMovement (true);
-        dragStartPosition = getLocalPoint (nullptr, source->getScreenPosition());
+        // Where the button went down: a program that reads the press late finds the pointer moved on already. A
+        // wheel step, which also starts a drag, leaves the pointer where it is.
+        const auto start = source->isDragging() ? source->getLastMouseDownPosition() : source->getScreenPosition();
+        dragStartPosition = getLocalPoint (nullptr, start);
     }
 }
 

@@ -162,16 +162,26 @@ vx::PresetManager::PresetData makeStatePreset (const juce::String& name, int see
 
 juce::String databaseDump (const juce::File& file)
 {
+    // A dump that is not whole fails the test, and is made unlike any other, so that two failures never compare
+    // equal. sqlite3 exits with 0 after a damaged file too, with the error inside the dump.
+    const auto failed = [&file] (const juce::String& why)
+    {
+        ADD_FAILURE() << "no dump of " << file.getFullPathName() << ": " << why;
+        return "no dump (" + why + ") " + juce::Uuid().toString();
+    };
     juce::String dump;
     for (const auto* command : { ".dump", "PRAGMA user_version" })
     {
         juce::ChildProcess sqlite;
         if (! sqlite.start (juce::StringArray { "sqlite3", "-readonly", file.getFullPathName(), command }))
-            return "sqlite3 cannot be started";
-        dump << sqlite.readAllProcessOutput();
+            return failed ("sqlite3 cannot be started");
+        const auto output = sqlite.readAllProcessOutput();
         if (sqlite.getExitCode() != 0)
-            return "sqlite3 failed on " + file.getFullPathName();
+            return failed ("sqlite3 failed: " + output);
+        dump << output;
     }
+    if (! dump.contains ("CREATE TABLE") || ! dump.contains ("\nCOMMIT;\n"))
+        return failed ("sqlite3 reports: " + dump.substring (0, 400));
     return dump;
 }
 

@@ -56,7 +56,9 @@ juce::MemoryBlock makeState (int seed);
 /** A preset whose content is makeState (seed), as the exchange documents expect. */
 vx::PresetManager::PresetData makeStatePreset (const juce::String& name, int seed, int flag = 0);
 
-/** What the sqlite3 program dumps of the file, with its user version: equal dumps mean equal databases. */
+/** What the sqlite3 program dumps of the file, with its user version: equal dumps mean equal databases. A dump that
+    is not whole (sqlite3 cannot be started, fails, or finds the file damaged or without tables) fails the test and
+    equals no other dump. */
 juce::String databaseDump (const juce::File& file);
 
 /** The file's size and MD5, or "missing": equal digests mean the file was not touched. */

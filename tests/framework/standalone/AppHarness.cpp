@@ -88,9 +88,16 @@ JackServer::JackServer()
 {
     static int counter = 0;
     name = "kest-test-" + juce::String ((int) getpid()) + "-" + juce::String (++counter);
+    // The server finds the dummy driver alone: it loads every driver it finds, and the ALSA ones look through the
+    // machine's sound cards as they load.
+    drivers = juce::File::createTempFile ("jack-drivers");
+    drivers.createDirectory();
+    juce::File (KEST_TEST_JACK_DUMMY_DRIVER).createSymbolicLink (drivers.getChildFile ("jack_dummy.so"), true);
+    auto serverEnvironment = environment();
+    serverEnvironment["JACK_DRIVER_DIR"] = drivers.getFullPathName();
     process = std::make_unique<Process> (
         juce::StringArray { "jackd", "--no-realtime", "-n", name, "-d", "dummy", "-r", "44100", "-p", "512" },
-        environment());
+        serverEnvironment);
     for (int i = 0; i < 100 && ! ready; ++i)
     {
         juce::Thread::sleep (50);
@@ -103,6 +110,7 @@ JackServer::~JackServer()
     process->signal (SIGTERM);
     if (process->waitForExit (5000) == -1)
         process->signal (SIGKILL);
+    drivers.deleteRecursively();
 }
 
 std::map<juce::String, juce::String> JackServer::environment() const
@@ -160,6 +168,39 @@ bool captureWindow (const juce::String& windowId, const juce::File& png)
     return png.existsAsFile();
 }
 
+juce::Image captureImage (const juce::String& windowId)
+{
+    const auto png = juce::File::createTempFile (".png");
+    auto image = captureWindow (windowId, png) ? juce::ImageFileFormat::loadFrom (png) : juce::Image();
+    png.deleteFile();
+    return image;
+}
+
+bool eventually (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) (timeoutMs * sanitizerSlowdown());
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (20);
+    }
+    return true;
+}
+
+juce::Point<int> pointerPosition()
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return { -1, -1 };
+    Window root = 0, child = 0;
+    int x = -1, y = -1, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    XQueryPointer (display, DefaultRootWindow (display), &root, &child, &x, &y, &windowX, &windowY, &mask);
+    XCloseDisplay (display);
+    return { x, y };
+}
+
 bool sendCloseRequest (const juce::String& windowId)
 {
     auto* display = XOpenDisplay (nullptr);
@@ -210,6 +251,8 @@ std::unique_ptr<Process> AppRun::start (const JackServer& server, const juce::Fi
 std::unique_ptr<Process> AppRun::startWithSystemRoot (const JackServer& server, const juce::String& systemRoot) const
 {
     auto env = server.environment();
+    // The program plays on the test's JACK server alone, never on a sound card of the machine.
+    env["KEST_AUDIO_DEVICE_TYPE"] = "JACK";
     env["KEST_DATA_ROOT"] = root.getChildFile ("data").getFullPathName();
     env["HOME"] = root.getChildFile ("home").getFullPathName();
     env["XDG_CONFIG_HOME"] = root.getChildFile ("home/.config").getFullPathName();

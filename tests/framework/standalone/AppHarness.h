@@ -4,6 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <sys/types.h>
@@ -44,6 +45,7 @@ public:
 
 private:
     juce::String name;
+    juce::File drivers;
     std::unique_ptr<Process> process;
     bool ready = false;
 };
@@ -61,6 +63,16 @@ juce::Rectangle<int> windowGeometry (const juce::String& windowId);
 
 /** Writes a PNG of what the window shows; false when that fails. */
 bool captureWindow (const juce::String& windowId, const juce::File& png);
+
+/** What the window shows now; a null image when it cannot be captured. */
+juce::Image captureImage (const juce::String& windowId);
+
+/** Polls condition until it holds or timeoutMs (scaled by sanitizerSlowdown) pass; whether it held. Cases wait so
+    for what the program shows in answer to their input, never for a fixed time. */
+bool eventually (const std::function<bool()>& condition, int timeoutMs = 5000);
+
+/** Where the X pointer is on the screen. */
+juce::Point<int> pointerPosition();
 
 /** Asks the window to close as the window manager's close button does (WM_DELETE_WINDOW). */
 bool sendCloseRequest (const juce::String& windowId);

@@ -1,4 +1,5 @@
 #include "AppScenario.h"
+#include "ScopedEnvironment.h"
 
 #include "framework/core/processor/PluginCore.h"
 #include "framework/core/state/StateDocument.h"
@@ -10,6 +11,16 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 namespace vx::test
 {
+bool showsToolbar (const juce::Image& window)
+{
+    if (! window.isValid())
+        return false;
+    // The fill of the previous-preset button, at the window's zoom.
+    const auto zoom = (float) window.getWidth() / 680.0f;
+    const auto c = window.getPixelAt (juce::roundToInt (60.0f * zoom), juce::roundToInt (20.0f * zoom));
+    return std::abs (c.getRed() - 40) <= 2 && std::abs (c.getGreen() - 40) <= 2 && std::abs (c.getBlue() - 40) <= 2;
+}
+
 std::unique_ptr<juce::XmlElement> decodeState (const juce::String& base64)
 {
     juce::MemoryBlock block;
@@ -42,11 +53,9 @@ void writeSettings (const juce::File& file, const std::map<juce::String, juce::S
 OfflineCore::OfflineCore()
 {
     folder.createDirectory();
-    setenv ("KEST_DATA_ROOT", folder.getFullPathName().toRawUTF8(), 1);
-    setenv ("KEST_SYSTEM_ROOT", KEST_TEST_STAGE_SHARE, 1);
+    const ScopedEnvironment dataRoot ("KEST_DATA_ROOT", folder.getFullPathName());
+    const ScopedEnvironment systemRoot ("KEST_SYSTEM_ROOT", KEST_TEST_STAGE_SHARE);
     processor.reset (createPluginFilter());
-    unsetenv ("KEST_DATA_ROOT");
-    unsetenv ("KEST_SYSTEM_ROOT");
 }
 
 OfflineCore::~OfflineCore()
@@ -138,12 +147,17 @@ double highBandEnergy (const std::vector<float>& v, int start, int length)
 std::unique_ptr<JackLoopClient> recordThroughProgram (const JackServer& server, const std::vector<float>& signal,
                                                       int recordLength)
 {
-    for (const auto& [k, v] : server.environment())
-        setenv (k.toRawUTF8(), v.toRawUTF8(), 1);
-    auto loop = std::make_unique<JackLoopClient>();
-    if (! loop->isOpen() || ! loop->connectTo ("Kest Arvel"))
+    std::unique_ptr<JackLoopClient> loop;
+    {
+        // The client reads the server's name when it opens.
+        std::vector<std::unique_ptr<ScopedEnvironment>> variables;
+        for (const auto& [k, v] : server.environment())
+            variables.push_back (std::make_unique<ScopedEnvironment> (k.toRawUTF8(), v));
+        loop = std::make_unique<JackLoopClient>();
+    }
+    const int secondOfAudio = 44100 / 512 + 1;
+    if (! loop->isOpen() || ! loop->connectTo ("Kest Arvel") || ! loop->waitForCycles (secondOfAudio, 20000))
         return nullptr;
-    juce::Thread::sleep (200);
     if (! loop->playAndRecord (signal, recordLength, 20000))
         return nullptr;
     return loop;
@@ -153,10 +167,10 @@ Session::Session (const AppRun& app, const JackServer& server, bool withSystemFo
     : process ((announceWindowManagerAtoms(), app.start (server, withSystemFolder)))
 {
     windows = findWindows ("Kest Arvel", 20000);
-    // Under the sanitizers the program is still settling when its window first shows, and input sent then is
-    // sometimes lost; the plain build takes it at once.
-    if (! windows.isEmpty() && sanitizerSlowdown() > 1)
-        juce::Thread::sleep (800 * sanitizerSlowdown());
+    // The window shows before the program has drawn into it, and input sent then may be lost: the cases start once
+    // the panel is drawn.
+    if (windows.size() == 1 && withSystemFolder)
+        panelShown = eventually ([this] { return showsToolbar (captureImage (windows[0])); }, 20000);
 }
 
 int Session::quit()

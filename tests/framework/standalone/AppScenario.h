@@ -64,11 +64,17 @@ Alignment align (const std::vector<float>& recorded, const std::vector<float>& e
 double highBandEnergy (const std::vector<float>& v, int start, int length);
 
 /** Plays signal through the running program on server with the tests' own JACK client and returns the client with
-    its recording of recordLength samples; null when it cannot connect or the recording does not complete. */
+    its recording of recordLength samples; null when it cannot connect or the recording does not complete. The
+    signal starts after a second of the server's audio, as OfflineCore::process gives its twin a second of silence
+    first: what the program smooths after a change has settled by then, however slow the machine. */
 std::unique_ptr<JackLoopClient> recordThroughProgram (const JackServer& server, const std::vector<float>& signal,
                                                       int recordLength);
 
-/** Starts the program, waits for its window, and quits it with SIGINT. */
+/** Whether a capture of the program's window shows its toolbar drawn. */
+bool showsToolbar (const juce::Image& window);
+
+/** Starts the program, waits for its window and, with the system folder, for its panel to be drawn; quits it with
+    SIGINT. */
 struct Session
 {
     Session (const AppRun& app, const JackServer& server, bool withSystemFolder = true);
@@ -77,5 +83,6 @@ struct Session
 
     std::unique_ptr<Process> process;
     juce::StringArray windows;
+    bool panelShown = false;
 };
 } // namespace vx::test

@@ -44,6 +44,19 @@ bool JackLoopClient::connectTo (const juce::String& target)
     return ok;
 }
 
+bool JackLoopClient::waitForCycles (int count, int timeoutMs)
+{
+    const int target = cycles.load() + count;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (cycles.load() < target)
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (5);
+    }
+    return true;
+}
+
 bool JackLoopClient::playAndRecord (const std::vector<float>& signal, int recordLength, int timeoutMs)
 {
     toPlay = signal;
@@ -72,6 +85,7 @@ int JackLoopClient::process (jack_nframes_t n)
                            static_cast<const float*> (jack_port_get_buffer (ins[1], n)) };
     std::memset (out[0], 0, n * sizeof (float));
     std::memset (out[1], 0, n * sizeof (float));
+    ++cycles;
     if (! running || done)
         return 0;
 

@@ -22,6 +22,10 @@ public:
     /** Connects its outputs to target:in_1/2 and target's out_1/2 to its inputs; false when a port is missing. */
     bool connectTo (const juce::String& targetClient);
 
+    /** Waits until the client has run count more process cycles, so that connections made before are in the graph;
+        false when timeoutMs pass first. */
+    bool waitForCycles (int count, int timeoutMs);
+
     /** Plays signal (same on both channels: left as given, right negated) and records recordLength samples per
         channel; returns when the recording is complete or timeoutMs pass. */
     bool playAndRecord (const std::vector<float>& signal, int recordLength, int timeoutMs);
@@ -39,6 +43,7 @@ private:
     std::vector<float> toPlay;
     std::atomic<bool> running { false };
     std::atomic<bool> done { false };
+    std::atomic<int> cycles { 0 };
     size_t position = 0;
 };
 } // namespace vx::test

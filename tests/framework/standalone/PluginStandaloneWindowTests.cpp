@@ -1,4 +1,5 @@
 #include "MessageLoop.h"
+#include "ScopedEnvironment.h"
 #include "ScriptedDialogPresenter.h"
 #include "WindowManagerAtoms.h"
 #include "WindowTestFactories.h"
@@ -19,7 +20,7 @@ using namespace vx::test;
 
 namespace
 {
-/** A temporary user folder through KEST_DATA_ROOT, and no JACK server started on the tests' behalf. */
+/** A temporary user folder through KEST_DATA_ROOT. */
 struct TemporaryUserFolder
 {
     TemporaryUserFolder()
@@ -27,13 +28,10 @@ struct TemporaryUserFolder
         RefusedUserFiles::resetForTesting();
         announceWindowManagerAtoms();
         root.createDirectory();
-        setenv ("KEST_DATA_ROOT", root.getFullPathName().toRawUTF8(), 1);
-        setenv ("JACK_NO_START_SERVER", "1", 1);
     }
     ~TemporaryUserFolder()
     {
         RefusedUserFiles::resetForTesting();
-        unsetenv ("KEST_DATA_ROOT");
         root.deleteRecursively();
     }
 
@@ -49,6 +47,7 @@ struct TemporaryUserFolder
     }
 
     juce::File root = juce::File::createTempFile ("kest-window");
+    ScopedEnvironment dataRoot { "KEST_DATA_ROOT", root.getFullPathName() };
 };
 
 /** The text of the message that tells of refused files, waiting for it; empty when none comes. */

@@ -40,14 +40,12 @@ struct OpenEditor
     std::unique_ptr<vx::PluginEditorComponent> shell = std::make_unique<vx::PluginEditorComponent> (running.core);
 };
 
-/** The product's folders for the program's own window, placed at (x, y), with no JACK server started on the test's
-    behalf. */
+/** The product's folders for the program's own window, placed at (x, y). */
 struct PlacedWindowFolders
 {
     PlacedWindowFolders (int x, int y)
     {
         vx::test::announceWindowManagerAtoms();
-        setenv ("JACK_NO_START_SERVER", "1", 1);
         juce::PropertiesFile::Options options;
         options.millisecondsBeforeSaving = -1;
         options.storageFormat = juce::PropertiesFile::storeAsXML;

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 #include "MenuResponder.h"
 #include "PresetLayout.h"
+#include "PresetTestSupport.h"
 #include "ScriptedDialogPresenter.h"
 #include "WindowManagerAtoms.h"
 
@@ -68,14 +69,20 @@ struct PresetActions
         return ::testing::AssertionFailure() << "input is " << input() << ", not " << value;
     }
 
-    /** What sqlite3 prints for the query on the user database, trimmed. */
+    /** What sqlite3 prints for the query on the user database, trimmed. When sqlite3 cannot answer, the test fails and
+        the text equals no other. */
     juce::String sql (const juce::String& query) const
     {
         juce::ChildProcess sqlite;
-        if (! sqlite.start (juce::StringArray { "sqlite3", "-readonly", file ("presets.db").getFullPathName(), query }))
-            return "sqlite3 cannot be started";
-        const auto output = sqlite.readAllProcessOutput().trim();
-        return sqlite.getExitCode() == 0 ? output : "sqlite3 failed: " + output;
+        juce::String output = "sqlite3 cannot be started";
+        if (sqlite.start (juce::StringArray { "sqlite3", "-readonly", file ("presets.db").getFullPathName(), query }))
+        {
+            output = sqlite.readAllProcessOutput().trim();
+            if (sqlite.getExitCode() == 0)
+                return output;
+        }
+        ADD_FAILURE() << "sqlite3 cannot answer " << query << ": " << output;
+        return "no answer (" + output + ") " + juce::Uuid().toString();
     }
 
     /** Lines joined with " / ", which read well in a failure. */
@@ -101,8 +108,8 @@ struct PresetActions
                juce::String::toHexString (state.getData(), (int) state.getSize(), 0).toUpperCase();
     }
 
-    /** The database's rows; equal before and after means nothing was written. */
-    juce::String dump() const { return sql (".dump"); }
+    /** The database's rows and user version; equal before and after means nothing was written. */
+    juce::String dump() const { return presettest::databaseDump (file ("presets.db")); }
 
     juce::Button* button (const juce::String& name) const
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScopedEnvironment.h"
 #include "ScratchFolder.h"
 
 #include "assets/ArchiveKey.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace vx::test
@@ -20,22 +20,17 @@ struct ProductSession
 {
     ProductSession()
     {
-        setenv ("KEST_DATA_ROOT", root.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
-        setenv ("KEST_SYSTEM_ROOT", KEST_TEST_STAGE_SHARE, 1);
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
         processor.reset (createPluginFilter());
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
         core = dynamic_cast<Core*> (processor.get());
     }
 
-    ~ProductSession()
-    {
-        processor.reset();
-        unsetenv ("KEST_DATA_ROOT");
-        unsetenv ("KEST_SYSTEM_ROOT");
-    }
+    ~ProductSession() { processor.reset(); }
 
     ScratchFolder root;
+    ScopedEnvironment dataRoot { "KEST_DATA_ROOT", root.getChildFile ("data").getFullPathName() };
+    ScopedEnvironment systemRoot { "KEST_SYSTEM_ROOT", KEST_TEST_STAGE_SHARE };
     std::unique_ptr<juce::AudioProcessor> processor;
     Core* core = nullptr;
 };

@@ -6,19 +6,39 @@
 
 namespace kest::test
 {
-/** Runs xdotool with the arguments, then lets the program under test handle what it was sent (longer in the
-    sanitizer builds). */
-inline void xdo (const juce::StringArray& args, int settleMs = 300)
+/** Runs xdotool with the arguments and waits for it to end; whether it succeeded. The X server has then taken the
+    input, and the program gets it in order: a case waits for what the program shows in answer (a window, a pixel, a
+    file, the pointer put back), never for a fixed time. */
+inline bool xdo (const juce::StringArray& args)
 {
     juce::StringArray command { "xdotool" };
     command.addArray (args);
-    vx::test::runCommand (command);
-    juce::Thread::sleep (settleMs * vx::test::sanitizerSlowdown());
+    vx::test::Process tool (command, {});
+    return tool.waitForExit (10000) == 0;
 }
 
 /** A screen coordinate as xdotool takes it. */
 inline juce::String point (int v)
 {
     return juce::String (v);
+}
+
+/** Whether any pixel of area differs between two captures of a window. */
+inline bool differs (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    if (! a.isValid() || ! b.isValid())
+        return false;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return true;
+    return false;
+}
+
+/** Waits until area of the window shows something other than it did in before; whether it did within timeoutMs. */
+inline bool comesToDiffer (const juce::String& windowId, const juce::Image& before, juce::Rectangle<int> area,
+                           int timeoutMs = 5000)
+{
+    return vx::test::eventually ([&] { return differs (vx::test::captureImage (windowId), before, area); }, timeoutMs);
 }
 } // namespace kest::test

@@ -1,3 +1,4 @@
+#include "ScopedEnvironment.h"
 #include "ScratchFolder.h"
 #include "ScriptedDialogPresenter.h"
 #include "framework/core/resources/FolderUtilities.h"
@@ -9,12 +10,12 @@
 TEST (RealUserHome, ComesFromTheUserDatabaseNotTheEnvironment)
 {
     vx::test::ScratchFolder fakeHome;
-    const juce::String savedHome = std::getenv ("HOME");
-    setenv ("HOME", fakeHome.get().getFullPathName().toRawUTF8(), 1);
-
-    const auto home = vx::getRealUserHomeDirectory();
-    const auto fromEnvironment = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    setenv ("HOME", savedHome.toRawUTF8(), 1);
+    juce::File home, fromEnvironment;
+    {
+        const vx::test::ScopedEnvironment fakeHomeVariable ("HOME", fakeHome.get().getFullPathName());
+        home = vx::getRealUserHomeDirectory();
+        fromEnvironment = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    }
 
     EXPECT_EQ (fromEnvironment, fakeHome.get());
     EXPECT_NE (home, fakeHome.get());

@@ -57,11 +57,12 @@ TEST (SystemOpener, StartsTheOpenerWithOneArgumentAndNoShell)
         "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + log.getFullPathName() + "'\n", false, false, "\n"));
     ASSERT_TRUE (stub.setExecutePermission (true));
 
-    const juce::String oldPath (std::getenv ("PATH"));
-    setenv ("PATH", (folder.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
     const juce::String target = folder.getFullPathName() + "/$(touch injected); echo";
-    EXPECT_TRUE (vx::startSystemOpener (target));
-    setenv ("PATH", oldPath.toRawUTF8(), 1);
+    {
+        const vx::test::ScopedEnvironment path ("PATH",
+                                                folder.getFullPathName() + ":" + juce::String (std::getenv ("PATH")));
+        EXPECT_TRUE (vx::startSystemOpener (target));
+    }
 
     for (int i = 0; i < 200 && ! log.existsAsFile(); ++i)
         juce::Thread::sleep (10);

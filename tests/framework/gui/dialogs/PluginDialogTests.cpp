@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 using namespace vx;
 using namespace vx::test;
 
@@ -154,11 +156,45 @@ TEST (PluginDialog, OpeningOrClosingAnEditorDismissesItWithZero)
 
 TEST (PluginDialog, ADialogStillOpenWhenTheProgramEndsGoesBeforeTheTheme)
 {
-    // The process's shutdown deletes the shared theme; a dialog still up then must not outlive it (the binary's
-    // output would show the toolkit's assertion or a leak).
-    OwnerWindow parent ({ 100, 100, 400, 300 });
-    PluginDialog::showDialog ("Open at exit", 4, contentOfSize (100, 60), 5, &parent.owner, nullptr);
-    ASSERT_NE (findDialog ("Open at exit"), nullptr);
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    PluginDialog::showDialog ("Open at exit", 4, contentOfSize (100, 60), 5, &parent.owner, nullptr);
+    // The process's shutdown deletes the shared theme; a dialog still up then must go before it. The end of a
+    // process is seen from outside: the case runs itself again in a child, which leaves a dialog open at its end,
+    // and reads what the child's dialog content says as it goes.
+    const char* const childVariable = "KEST_TEST_DIALOG_OPEN_AT_EXIT";
+    if (juce::SystemStats::getEnvironmentVariable (childVariable, {}) == "1")
+    {
+        struct Content : juce::Component
+        {
+            ~Content() override
+            {
+                std::cout << "content goes, the theme "
+                          << (SnowWhiteTheme::getInstanceWithoutCreating() != nullptr ? "still there" : "gone")
+                          << std::endl;
+            }
+        };
+        OwnerWindow parent ({ 100, 100, 400, 300 });
+        PluginDialog::showDialog ("Open at exit", 4, contentOfSize (100, 60), 5, &parent.owner, nullptr);
+        ASSERT_NE (findDialog ("Open at exit"), nullptr);
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        auto* content = new Content();
+        content->setSize (100, 60);
+        PluginDialog::showDialog ("Open at exit", 4, content, 5, &parent.owner, nullptr);
+        ASSERT_NE (findDialog ("Open at exit"), nullptr);
+        return;
+    }
+
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    juce::ChildProcess child;
+    ASSERT_TRUE (child.start (juce::StringArray { "/usr/bin/env", juce::String (childVariable) + "=1", self,
+                                                  "--gtest_filter=PluginDialog.ADialogStillOpenWhenTheProgramEnds*" }));
+    const auto output = child.readAllProcessOutput();
+    ASSERT_TRUE (child.waitForProcessToFinish (60000)) << output;
+    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+    int goneBeforeTheTheme = 0;
+    for (const auto& line : juce::StringArray::fromLines (output))
+        goneBeforeTheTheme += line == "content goes, the theme still there" ? 1 : 0;
+    EXPECT_EQ (goneBeforeTheTheme, 1) << "the dialog left open went, before the theme: " << output;
+    EXPECT_FALSE (output.contains ("content goes, the theme gone")) << output;
+    EXPECT_FALSE (output.contains ("Leaked objects detected")) << output;
+    EXPECT_FALSE (output.contains ("JUCE Assertion failure")) << output;
 }

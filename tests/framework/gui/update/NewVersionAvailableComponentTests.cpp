@@ -552,7 +552,6 @@ TEST (NewVersionAvailableComponent, LocalFilesAndScriptsAreNeverOpenedOrRead)
     const auto secret = folder.getChildFile ("secret.txt");
     secret.replaceWithText ("not for the notice");
     const auto secretUrl = juce::URL (secret).toString (false);
-    StubOpener browser;
 
     const struct
     {
@@ -579,16 +578,18 @@ TEST (NewVersionAvailableComponent, LocalFilesAndScriptsAreNeverOpenedOrRead)
         }
     }
 
-    // A notice given such an address some other way still hands nothing to the system.
-    for (const auto& address : { secretUrl, juce::String ("javascript:alert(1)") })
+    // A notice given such an address some other way still hands nothing to the system. The clicks are taken in
+    // order, so once the last notice, given the download page, has handed it over, the others have decided.
+    ScriptedDialogPresenter presenter;
+    std::vector<std::unique_ptr<Notice>> notices;
+    for (const auto& address : { secretUrl, juce::String ("javascript:alert(1)"), downloadPage })
     {
-        Notice notice ("newVersionAvailableComponent", offerOf ("1.3.0", "", address),
-                       folder.getChildFile ("versioncheck.xml"));
-        child<juce::Button> (notice, "yesButton")->triggerClick();
-        pumpFor (20);
+        notices.push_back (std::make_unique<Notice> ("newVersionAvailableComponent", offerOf ("1.3.0", "", address),
+                                                     folder.getChildFile ("versioncheck.xml")));
+        child<juce::Button> (*notices.back(), "yesButton")->triggerClick();
     }
-    pumpFor (200);
-    EXPECT_TRUE (browser.received().isEmpty());
+    EXPECT_TRUE (pumpUntil ([&presenter] { return ! presenter.opened.isEmpty(); }));
+    EXPECT_EQ (presenter.opened, juce::StringArray (downloadPage));
 }
 
 TEST (NewVersionAvailableComponent, YesOpensADownloadPageOnlyOverHttps)

@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h"
+#include "MessageLoop.h"
 #include "ScopedEnvironment.h"
 #include "UpdateReplies.h"
 
@@ -193,11 +194,12 @@ TEST (VantorelServer, CallResultsAndTheConnectionStateTheyLeave)
         Response response;
         int timeoutMs;
         bool ok;
-        juce::String message; ///< empty: any text
+        juce::String message; ///< on a failure; empty: any text but none
         State state;
+        juce::String answer = {}; ///< the return value's "answer"; empty: no return value at all
     } cases[] = {
         { "success", Response::json (R"({"success":true,"returnValue":{"answer":42}})"), 4000, true, "",
-          State::connected },
+          State::connected, "42" },
         { "success whatever the status", Response::withBody (500, "application/json", R"({"success":true})"), 4000,
           true, "", State::connected },
         { "refused by the service", Response::json (R"({"success":false,"errorMessage":"Unknown product"})"), 4000,
@@ -224,15 +226,12 @@ TEST (VantorelServer, CallResultsAndTheConnectionStateTheyLeave)
         juce::var returnValue;
         const auto result = server.call ("test", {}, returnValue, c.timeoutMs);
         EXPECT_EQ (result.wasOk(), c.ok) << result.getErrorMessage();
-        if (! c.ok)
-        {
-            EXPECT_TRUE (c.message.isEmpty() || result.getErrorMessage() == c.message) << result.getErrorMessage();
-        }
+        if (! c.ok && c.message.isNotEmpty())
+            EXPECT_EQ (result.getErrorMessage(), c.message);
+        EXPECT_EQ (result.getErrorMessage().isEmpty(), c.ok) << "a failure always says why";
         EXPECT_EQ (VantorelServer::getConnectionState(), c.state);
-        if (c.ok && returnValue.isObject())
-        {
-            EXPECT_EQ ((int) returnValue["answer"], 42);
-        }
+        EXPECT_EQ (returnValue["answer"].toString(), c.answer);
+        EXPECT_EQ (returnValue.isVoid(), c.answer.isEmpty()) << juce::JSON::toString (returnValue, true);
     }
 }
 
@@ -487,7 +486,7 @@ TEST (VantorelServer, StoppingACheckThatWaitsOnAHungServerEndsQuickly)
     service.setAnswer (Response::hanging());
     const auto endpoint = service.endpoint();
 
-    auto launcher = std::make_unique<LambdaThreadLauncher>();
+    auto hung = std::make_unique<LambdaThreadLauncher>(), waiting = std::make_unique<LambdaThreadLauncher>();
     std::atomic<int> finished { 0 };
     const auto check = [endpoint, &finished]
     {
@@ -496,14 +495,20 @@ TEST (VantorelServer, StoppingACheckThatWaitsOnAHungServerEndsQuickly)
         (void) server.checkForNewVersion (3001, "1.2.5", info);
         ++finished;
     };
-    launcher->launch ({ check, "newVersionCheck", 60000 });
+    hung->launch ({ check, "newVersionCheck", 60000 });
     ASSERT_TRUE (service.http.waitForRequests (2, 5000)) << "the probe, then the hanging question";
     // A second check waits for the request lock behind the hung one.
-    launcher->launch ({ check, "newVersionCheck", 60000 });
-    juce::Thread::sleep (200);
+    waiting->launch ({ check, "newVersionCheck", 60000 });
+    ASSERT_TRUE (pumpUntil ([] { return VantorelServer::getNumRequestsWaiting() == 1; }, 5000));
 
-    const auto start = juce::Time::getMillisecondCounter();
-    launcher.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2500u);
+    // The waiting check is stopped first, while the hung one still holds the lock; then the hung one.
+    for (auto* launcher : { &waiting, &hung })
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+        launcher->reset();
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2500u);
+    }
     EXPECT_EQ (finished.load(), 2);
+    EXPECT_EQ (VantorelServer::getNumRequestsWaiting(), 0);
+    EXPECT_EQ (service.methodsSeen(), juce::StringArray ({ "chco", "chve" })) << "the second never asked";
 }

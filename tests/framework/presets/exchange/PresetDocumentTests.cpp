@@ -156,9 +156,11 @@ TEST (PresetDocuments, ExportedPresetsAndBanksComeBackAsTheyWere)
         {
             EXPECT_EQ (m.getPresetFlag (1, p), m.getPresetFlag (0, p)) << p;
             EXPECT_EQ (m.isPresetEmpty (1, p), m.isPresetEmpty (0, p)) << p;
+            // Every slot is filled by now, the empty one by the import above.
             juce::MemoryBlock a, b;
-            if (m.getPresetContent (0, p, a) && m.getPresetContent (1, p, b))
-                EXPECT_TRUE (stateOf (b)->isEquivalentTo (stateOf (a).get(), false)) << p;
+            ASSERT_TRUE (m.getPresetContent (0, p, a)) << p;
+            ASSERT_TRUE (m.getPresetContent (1, p, b)) << p;
+            EXPECT_TRUE (stateOf (b)->isEquivalentTo (stateOf (a).get(), false)) << p;
         }
         EXPECT_TRUE (databaseIsConsistent (db.file(), 0, &m));
     }

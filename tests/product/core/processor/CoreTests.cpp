@@ -288,7 +288,8 @@ TEST (Core, AStartOnAFullDiskLeavesNoFileCutShort)
 TEST (Core, AStartWithoutTheSystemFolderGivesTheFailedLoadProcessorAndWritesNothing)
 {
     ProductFolders folders;
-    setenv ("KEST_SYSTEM_ROOT", folders.root.getChildFile ("nowhere").getFullPathName().toRawUTF8(), 1);
+    const vx::test::ScopedEnvironment noSystem ("KEST_SYSTEM_ROOT",
+                                                folders.root.getChildFile ("nowhere").getFullPathName());
     auto processor = ProductFolders::start();
     ASSERT_NE (processor, nullptr);
     EXPECT_EQ (dynamic_cast<Core*> (processor.get()), nullptr);

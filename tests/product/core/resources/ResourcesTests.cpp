@@ -1,4 +1,5 @@
 #include "PreferencesFile.h"
+#include "ScopedEnvironment.h"
 #include "ScopedMount.h"
 #include "ScratchFolder.h"
 #include "ScriptedDialogPresenter.h"
@@ -302,11 +303,12 @@ TEST (Resources, ASecondInstanceLeavesTheSingletonAlone)
 TEST (Resources, FolderOverridesComeFromTheEnvironment)
 {
     vx::test::ScratchFolder folder;
-    setenv ("KEST_DATA_ROOT", folder.getChildFile ("d").getFullPathName().toRawUTF8(), 1);
-    setenv ("KEST_SYSTEM_ROOT", folder.getChildFile ("s").getFullPathName().toRawUTF8(), 1);
-    const vx::PluginResources::Settings settings;
-    unsetenv ("KEST_DATA_ROOT");
-    unsetenv ("KEST_SYSTEM_ROOT");
+    const auto settings = [&folder]
+    {
+        const vx::test::ScopedEnvironment dataRoot ("KEST_DATA_ROOT", folder.getChildFile ("d").getFullPathName());
+        const vx::test::ScopedEnvironment systemRoot ("KEST_SYSTEM_ROOT", folder.getChildFile ("s").getFullPathName());
+        return vx::PluginResources::Settings();
+    }();
 
     const vx::PluginResources resources (settings);
     EXPECT_EQ (resources.getUserFolder(), folder.getChildFile ("d/Vantorel/Kest Arvel"));

@@ -1,15 +1,23 @@
 #include "AppScenario.h"
 #include "ProgramInput.h"
+#include "ScopedEnvironment.h"
 
 #include "product/core/resources/Catalog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace vx::test;
 using kest::test::point;
 using kest::test::xdo;
+
+namespace
+{
+/** The high gain knob in the window at 100 %, below the toolbar. */
+const juce::Rectangle<int> highGainKnob { 566, 248, 85, 90 };
+} // namespace
 
 namespace
 {
@@ -28,17 +36,10 @@ void offerOnClipboard (const juce::File& file)
         runCommand ({ "xclip", "-selection", selection, "-i", file.getFullPathName() });
 }
 
-/** Whether a window with this name is still there after up to timeoutMs. */
-bool stillShown (const juce::String& name, int timeoutMs)
+/** Whether the window with this name goes within timeoutMs. */
+bool goes (const juce::String& name, int timeoutMs = 3000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! findWindows (name, 0).isEmpty())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return true;
-        juce::Thread::sleep (50);
-    }
-    return false;
+    return eventually ([&name] { return findWindows (name, 0).isEmpty(); }, timeoutMs);
 }
 
 /** The brightest grey level along an item's row of the menu's picture: its text's colour. */
@@ -89,6 +90,16 @@ int menuHeight()
     return h;
 }
 
+/** Whether the item's row of the menu's picture shows the highlight, the accent's orange, at its left end. */
+bool highlighted (const juce::Image& menu, const juce::String& item)
+{
+    if (! menu.isValid())
+        return false;
+    const auto c = menu.getPixelAt (4, itemCentreY (item));
+    return std::abs (c.getRed() - 0xeb) <= 3 && std::abs (c.getGreen() - 0x60) <= 3 &&
+           std::abs (c.getBlue() - 0x46) <= 3;
+}
+
 /** The program's window and its burger menu, opened by a click on the three-bar button at the toolbar's right. */
 struct RunningMenu
 {
@@ -97,21 +108,39 @@ struct RunningMenu
     {
     }
 
-    /** Opens the menu; its geometry, or an empty rectangle when it did not appear within timeoutMs. */
+    /** Opens the menu; its geometry once it is drawn (an item that is always enabled shows its text), or an empty
+        rectangle when it did not appear within timeoutMs. */
     juce::Rectangle<int> open (int timeoutMs = 3000)
     {
-        xdo ({ "mousemove", point (origin.x + 660), point (origin.y + 20), "click", "1" }, 0);
+        xdo ({ "mousemove", point (origin.x + 660), point (origin.y + 20), "click", "1" });
         const auto menus = findWindows ("menu", timeoutMs);
-        return menus.size() == 1 ? windowGeometry (menus[0]) : juce::Rectangle<int>();
+        if (menus.size() != 1)
+            return {};
+        const auto drawn = [&menus]
+        {
+            const auto image = captureImage (menus[0]);
+            return image.isValid() && textLevel (image, itemCentreY ("Copy current state")) > 150;
+        };
+        return eventually (drawn, timeoutMs) ? windowGeometry (menus[0]) : juce::Rectangle<int>();
     }
 
-    void choose (const juce::Rectangle<int>& menu, const juce::String& item, int settleMs = 500)
+    /** Puts the pointer on the item, which the menu then highlights when it is enabled. */
+    void pointAt (const juce::Rectangle<int>& menu, const juce::String& item)
     {
-        // The pointer highlights the item and Return picks it: on a bare X server the keys go to the window under
-        // the pointer. (A click shortly after the menu appeared is sometimes not taken.)
-        xdo ({ "mousemove", point (menu.getX() + 40), point (menu.getY() + itemCentreY (item)), "sleep",
-               juce::String (0.3 * vx::test::sanitizerSlowdown()), "key", "Return" },
-             settleMs);
+        xdo ({ "mousemove", point (menu.getX() + 40), point (menu.getY() + itemCentreY (item)) });
+    }
+
+    /** Picks an enabled item as a user does with the keys: the pointer highlights it and Return picks it (on a bare X
+        server the keys go to the window under the pointer), and the menu closes. A click is not used: the menu takes
+        none in its first 250 ms. */
+    void choose (const juce::Rectangle<int>& menu, const juce::String& item)
+    {
+        pointAt (menu, item);
+        const auto menus = findWindows ("menu", 0);
+        ASSERT_EQ (menus.size(), 1);
+        ASSERT_TRUE (eventually ([&] { return highlighted (captureImage (menus[0]), item); })) << item;
+        xdo ({ "key", "Return" });
+        EXPECT_TRUE (goes ("menu")) << item;
     }
 
     /** What the open menu shows. */
@@ -152,7 +181,7 @@ TEST (BurgerMenuApp, CopiesTheVersionAndTheStateToTheXClipboardPastesAStateAndIg
     writeSettings (app.getSettingsFile(), { { "windowX", "100" }, { "windowY", "80" } });
     Session session (app, server);
     ASSERT_EQ (session.windows.size(), 1);
-    juce::Thread::sleep (500);
+    ASSERT_TRUE (session.panelShown);
     RunningMenu burger (session.windows[0]);
 
     auto menu = burger.open();
@@ -162,14 +191,15 @@ TEST (BurgerMenuApp, CopiesTheVersionAndTheStateToTheXClipboardPastesAStateAndIg
     const auto notice = findWindows ("Copied to the clipboard", 3000);
     ASSERT_EQ (notice.size(), 1);
     EXPECT_EQ (clipboard(), "Kest Arvel 1.2.5 (App, Intel 64-bit, #2403, 20b43f960)");
-    xdo ({ "windowfocus", "--sync", notice[0] }, 100);
+    xdo ({ "windowfocus", "--sync", notice[0] });
     xdo ({ "key", "Return" });
-    EXPECT_TRUE (findWindows ("Copied to the clipboard", 0).isEmpty());
+    EXPECT_TRUE (goes ("Copied to the clipboard"));
 
     menu = burger.open();
     ASSERT_FALSE (menu.isEmpty());
     burger.choose (menu, "Copy current state");
-    const auto copied = clipboard();
+    juce::String copied;
+    EXPECT_TRUE (eventually ([&copied] { return (copied = clipboard()).contains ("</setup>"); }));
     EXPECT_TRUE (copied.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     EXPECT_TRUE (copied.contains ("<effect id=\"TA_BRNM\">")) << copied;
     auto document = juce::parseXML (copied);
@@ -184,6 +214,7 @@ TEST (BurgerMenuApp, CopiesTheVersionAndTheStateToTheXClipboardPastesAStateAndIg
     const auto edited = app.root.getChildFile ("edited.xml");
     ASSERT_TRUE (edited.replaceWithText (document->toString()));
     offerOnClipboard (edited);
+    const auto beforePaste = captureImage (session.windows[0]);
     menu = burger.open();
     ASSERT_FALSE (menu.isEmpty());
     const auto enabled = burger.picture (app.root.getChildFile ("enabled.png"));
@@ -191,10 +222,11 @@ TEST (BurgerMenuApp, CopiesTheVersionAndTheStateToTheXClipboardPastesAStateAndIg
                textLevel (enabled, itemCentreY ("Copy current state")) * 3 / 4)
         << "Paste is drawn enabled";
     burger.choose (menu, "Paste current state");
-    EXPECT_FALSE (stillShown ("menu", 2000));
+    EXPECT_TRUE (kest::test::comesToDiffer (session.windows[0], beforePaste, highGainKnob))
+        << "the high gain knob turns";
 
-    // Hostile text on the clipboard: the menu opens as quickly as ever and "Paste current state" does nothing (a
-    // click on a disabled item leaves the menu open).
+    // Hostile text on the clipboard: the menu opens as quickly as ever and "Paste current state" does nothing (Return
+    // on a disabled item leaves the menu open, and Escape after it closes it).
     juce::String bomb = "<?xml version=\"1.0\"?><!DOCTYPE b [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaa\">";
     for (char c = 'b'; c <= 'j'; ++c)
         bomb << "<!ENTITY " << c << " \""
@@ -241,9 +273,10 @@ TEST (BurgerMenuApp, CopiesTheVersionAndTheStateToTheXClipboardPastesAStateAndIg
         EXPECT_LT (textLevel (image, itemCentreY ("Paste current state")),
                    textLevel (image, itemCentreY ("Copy current state")) * 3 / 4)
             << "Paste is drawn disabled";
-        burger.choose (menu, "Paste current state", 300);
+        burger.pointAt (menu, "Paste current state");
+        xdo ({ "key", "Return" });
         xdo ({ "key", "Escape" });
-        EXPECT_FALSE (stillShown ("menu", 2000));
+        EXPECT_TRUE (goes ("menu"));
     }
     // A small text takes both selections back, so the xclip that serves the largest text in parts can leave.
     offerOnClipboard (edited);
@@ -264,23 +297,23 @@ TEST (BurgerMenuApp, ManualHandsTheStagedPdfToTheSystemOpenerAndAudioSettingsOpe
     ASSERT_TRUE (stub.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + asked.getFullPathName() + "'\n", false,
                                        false, "\n"));
     ASSERT_TRUE (stub.setExecutePermission (true));
-    const juce::String path = std::getenv ("PATH");
-    setenv ("PATH", (bin.getFullPathName() + ":" + path).toRawUTF8(), 1);
 
     JackServer server;
     ASSERT_TRUE (server.isReady());
     writeSettings (app.getSettingsFile(), { { "windowX", "100" }, { "windowY", "80" } });
     {
+        // The program finds the stub first on its PATH.
+        std::optional<ScopedEnvironment> path (std::in_place, "PATH",
+                                               bin.getFullPathName() + ":" + juce::String (std::getenv ("PATH")));
         Session session (app, server);
-        setenv ("PATH", path.toRawUTF8(), 1);
+        path.reset();
         ASSERT_EQ (session.windows.size(), 1);
-        juce::Thread::sleep (500);
+        ASSERT_TRUE (session.panelShown);
         RunningMenu burger (session.windows[0]);
         const auto menu = burger.open();
         ASSERT_FALSE (menu.isEmpty());
         burger.choose (menu, "Manual");
-        for (int i = 0; i < 50 && ! asked.existsAsFile(); ++i)
-            juce::Thread::sleep (100);
+        EXPECT_TRUE (eventually ([&asked] { return asked.existsAsFile(); }));
 
         // The program quits with the dialog still open: it goes with the window whose devices it shows.
         const auto again = burger.open();
@@ -291,7 +324,6 @@ TEST (BurgerMenuApp, ManualHandsTheStagedPdfToTheSystemOpenerAndAudioSettingsOpe
         EXPECT_TRUE (captureWindow (dialogs[0], app.root.getChildFile ("audio-settings.png")));
         EXPECT_EQ (session.quit(), 0);
     }
-    setenv ("PATH", path.toRawUTF8(), 1);
 
     const auto lines = juce::StringArray::fromLines (asked.loadFileAsString().trim());
     ASSERT_EQ (lines.size(), 1) << "one file, as one argument";

@@ -52,30 +52,28 @@ juce::Image screenshot (const juce::String& windowId, const juce::File& folder, 
     return juce::ImageFileFormat::loadFrom (file);
 }
 
-/** Polls until condition holds or timeoutMs pass; whether it held. */
-bool eventually (const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep (50);
-    }
-    return true;
-}
-
 /** Where the note menu's items lie below its top: 2 pixels of border, items 24 high, the separator 10. */
 constexpr int duplicateItem = 2 + 2 * 24 + 12, deleteItem = 2 + 3 * 24 + 10 + 12;
 
-/** A right click on a note, then a click on the item of its menu that lies itemY below the menu's top. */
+/** A right click on a note, then the item of its menu that lies itemY below the menu's top, picked as a user does
+    with the keys: the pointer highlights it (the accent's orange at the row's left end) and Return picks it (on a
+    bare X server the keys go to the window under the pointer). */
 void chooseFromMenu (juce::Point<int> note, int itemY)
 {
     xdo ({ "mousemove", point (note.x), point (note.y), "click", "3" });
     const auto menus = findWindows ("menu", 3000);
     ASSERT_EQ (menus.size(), 1);
     const auto menu = windowGeometry (menus[0]);
-    xdo ({ "mousemove", point (menu.getX() + 30), point (menu.getY() + itemY), "sleep", "0.2", "click", "1" });
+    xdo ({ "mousemove", point (menu.getX() + 30), point (menu.getY() + itemY) });
+    ASSERT_TRUE (eventually (
+        [&]
+        {
+            const auto c = captureImage (menus[0]).getPixelAt (4, itemY);
+            return std::abs (c.getRed() - 0xeb) <= 3 && std::abs (c.getGreen() - 0x60) <= 3 &&
+                   std::abs (c.getBlue() - 0x46) <= 3;
+        }))
+        << "the item is highlighted";
+    xdo ({ "key", "Return" });
     EXPECT_TRUE (eventually ([] { return findWindows ("menu", 0).isEmpty(); }));
 }
 
@@ -132,17 +130,24 @@ TEST (Notes, AreMovedResizedEditedDuplicatedAndDeletedInTheProgramAndComeBackAft
         const auto first = origin + juce::Point<int> (150, 120);
         xdo ({ "mousemove", point (first.x), point (first.y), "mousedown", "1", "mousemove", point (first.x + 40),
                point (first.y + 20), "mousemove", point (first.x + 100), point (first.y + 50), "mouseup", "1" });
+        ASSERT_TRUE (eventually (
+            [&] {
+                return noteExtent (screenshot (window, shots, "dragged"), { 150, 120 }).isEmpty();
+            }))
+            << "the note has left its place";
+        const auto dragged = screenshot (window, shots, "before-text");
 
         // A double click opens its text dialog; the new text replaces the old.
         xdo ({ "mousemove", point (first.x + 100), point (first.y + 50), "click", "--repeat", "2", "--delay", "80",
                "1" });
         const auto dialogs = findWindows ("Scribble Text", 5000);
         ASSERT_EQ (dialogs.size(), 1);
-        xdo ({ "windowfocus", "--sync", dialogs[0] }, 100);
-        xdo ({ "key", "ctrl+a" }, 100);
-        xdo ({ "type", "--delay", "30", "Kick drum" }, 200);
-        xdo ({ "key", "Return" }, 1000);
+        xdo ({ "windowfocus", "--sync", dialogs[0] });
+        xdo ({ "key", "ctrl+a" });
+        xdo ({ "type", "--delay", "30", "Kick drum" });
+        xdo ({ "key", "Return" });
         EXPECT_TRUE (eventually ([] { return findWindows ("Scribble Text", 0).isEmpty(); }));
+        EXPECT_TRUE (kest::test::comesToDiffer (window, dragged, { 150, 140, 200, 60 })) << "the note shows its text";
 
         // "Second" is resized from its corner, 20 pixels to the right, which it grows by twice around its centre.
         second = noteExtent (screenshot (window, shots, "before-resize"), { 450, 300 });
@@ -161,7 +166,18 @@ TEST (Notes, AreMovedResizedEditedDuplicatedAndDeletedInTheProgramAndComeBackAft
 
         // Its menu duplicates it, 5 pixels right and down; the menu of "Third" deletes that one.
         chooseFromMenu (origin + juce::Point<int> (450, 300), duplicateItem);
+        EXPECT_TRUE (eventually (
+            [&] {
+                return noteExtent (screenshot (window, shots, "duplicated"), { 450, 300 }).getRight() >=
+                       resized.getRight() + 4;
+            }))
+            << "the copy shows beside it";
         chooseFromMenu (origin + juce::Point<int> (320, 230), deleteItem);
+        EXPECT_TRUE (eventually (
+            [&] {
+                return noteExtent (screenshot (window, shots, "deleted"), { 320, 230 }).isEmpty();
+            }))
+            << "the third is gone";
         EXPECT_EQ (session.quit(), 0);
     }
 

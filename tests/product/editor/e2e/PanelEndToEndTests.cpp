@@ -1,5 +1,6 @@
 #include "AppScenario.h"
 #include "JackLoopClient.h"
+#include "ProgramInput.h"
 
 #include "framework/core/processor/PluginCore.h"
 #include "framework/presets/database/PresetManager.h"
@@ -80,18 +81,18 @@ void xdotool (const juce::StringArray& args)
     EXPECT_EQ (p.waitForExit (10000), 0) << args.joinIntoString (" ");
 }
 
-/** A drag with the left button from a screen point, in small relative steps as a hand moves. */
+/** A drag with the left button from a screen point, in small relative steps as a hand moves. The knob hides the
+    pointer while it turns and puts it back where the drag began when the button is released: that shows the drag was
+    taken. */
 void dragUp (juce::Point<int> from, int pixels)
 {
-    xdotool ({ "mousemove", juce::String (from.x), juce::String (from.y) });
-    xdotool ({ "mousedown", "1" });
+    juce::StringArray args { "mousemove", juce::String (from.x), juce::String (from.y), "mousedown", "1" };
     for (int moved = 0; moved < pixels; moved += 5)
-    {
-        xdotool ({ "mousemove_relative", "--", "0", "-5" });
-        juce::Thread::sleep (20 * sanitizerSlowdown());
-    }
-    xdotool ({ "mouseup", "1" });
-    juce::Thread::sleep (100 * sanitizerSlowdown());
+        args.addArray ({ "mousemove_relative", "--", "0", "-5" });
+    args.addArray ({ "mouseup", "1" });
+    xdotool (args);
+    EXPECT_TRUE (eventually ([from] { return pointerPosition() == from; }))
+        << "the pointer is back: " << pointerPosition().toString() << " for " << from.toString();
 }
 
 /** The centre of a knob of the layout on the screen, for a window at 100 %. */
@@ -153,10 +154,8 @@ TEST (PanelApp, At200PercentEachWidgetShowsItsBoxFrameAsDecodedFromTheBoxFile)
     writeSettings (app.getSettingsFile(), { { "filterState", seeded } });
     Session session (app, server);
     ASSERT_EQ (session.windows.size(), 1);
-    juce::Thread::sleep (1000);
+    ASSERT_TRUE (session.panelShown);
     const auto shot = app.root.getChildFile ("window.png");
-    ASSERT_TRUE (captureWindow (session.windows[0], shot));
-    ASSERT_EQ (imageSize (shot).x, 1360);
 
     const struct
     {
@@ -166,6 +165,17 @@ TEST (PanelApp, At200PercentEachWidgetShowsItsBoxFrameAsDecodedFromTheBoxFile)
     } widgets[] = { { "input", "75@2x.png", { 70, 40, 97, 97 } },
                     { "hpf", "2@2x.png", { 241, 66, 85, 90 } },
                     { "led", "1@2x.png", { 633, 301, 32, 32 } } };
+    // The frames are decoded as they are first drawn: the capture is taken once the last widget shows its frame.
+    const auto lamp = unzipEntry (boxFileOf ("led"), "1@2x.png", app.root);
+    EXPECT_TRUE (eventually (
+        [&]
+        {
+            return captureWindow (session.windows[0], shot) &&
+                   differingPixels (shot, (widgets[2].bounds.translated (0, 40) * 2), lamp, 1) == 0;
+        }));
+    ASSERT_TRUE (captureWindow (session.windows[0], shot));
+    ASSERT_EQ (imageSize (shot).x, 1360);
+
     for (const auto& w : widgets)
     {
         SCOPED_TRACE (w.folder);
@@ -202,15 +212,19 @@ TEST (PanelApp, DraggingHighGainUpRaisesTheHighBandAsTheEnginePredictsAndCtrlCli
     writeSettings (app.getSettingsFile(), { { "windowX", "100" }, { "windowY", "100" }, { "filterState", seeded } });
     Session session (app, server);
     ASSERT_EQ (session.windows.size(), 1);
+    ASSERT_TRUE (session.panelShown);
     const auto window = windowGeometry (session.windows[0]);
     ASSERT_EQ (window.getPosition(), juce::Point<int> (100, 100));
 
     // About two steps of eleven: the whole range is 250 pixels.
     dragUp (knobCentre (window, { 566, 208, 85, 90 }), 55);
-    xdotool ({ "mousemove", "--", juce::String (knobCentre (window, { 70, 40, 97, 97 }).x),
-               juce::String (knobCentre (window, { 70, 40, 97, 97 }).y) });
+    const juce::Rectangle<int> inputKnob (70, 40, 97, 97);
+    const auto beforeReset = captureImage (session.windows[0]);
+    xdotool ({ "mousemove", "--", juce::String (knobCentre (window, inputKnob).x),
+               juce::String (knobCentre (window, inputKnob).y) });
     xdotool ({ "keydown", "ctrl", "click", "1", "keyup", "ctrl" });
-    juce::Thread::sleep (300 * sanitizerSlowdown());
+    EXPECT_TRUE (kest::test::comesToDiffer (session.windows[0], beforeReset, inputKnob.translated (0, 40)))
+        << "the input knob turns back";
 
     const auto recording = recordThroughProgram (server, signal, recordLength);
     ASSERT_NE (recording, nullptr);
@@ -260,10 +274,23 @@ TEST (PanelApp, AMalformedPresetDatabaseIsSetAsideToldOnceAndMadeAnewFromTheFact
 
     Session session (app, server);
     ASSERT_EQ (session.windows.size(), 1);
-    EXPECT_EQ (findWindows ("Files set aside", 20000).size(), 1);
-    juce::Thread::sleep (1500);
-    EXPECT_EQ (findWindows ("Files set aside", 0).size(), 1) << "shown once";
-    EXPECT_EQ (findWindows ("Kest Arvel error", 0).size(), 0) << "the database made anew opens";
+    const auto told = findWindows ("Files set aside", 20000);
+    ASSERT_EQ (told.size(), 1);
+    EXPECT_TRUE (findWindows ("Kest Arvel error", 0).isEmpty()) << "the database made anew opens";
+    // Dismissed, it does not come back: the burger menu, opened and closed after it, shows the program has gone past
+    // anything else its start queued.
+    kest::test::xdo ({ "windowfocus", "--sync", told[0], "key", "Return" });
+    EXPECT_TRUE (eventually ([] { return findWindows ("Files set aside", 0).isEmpty(); }));
+    const auto origin = windowGeometry (session.windows[0]).getPosition();
+    kest::test::xdo ({ "mousemove", juce::String (origin.x + 660), juce::String (origin.y + 20), "click", "1" });
+    const auto menus = findWindows ("menu", 3000);
+    ASSERT_EQ (menus.size(), 1);
+    // On a bare X server the keys go to the window under the pointer.
+    const auto menu = windowGeometry (menus[0]);
+    kest::test::xdo ({ "mousemove", juce::String (menu.getX() + 40), juce::String (menu.getY() + 2), "key", "Escape" });
+    EXPECT_TRUE (eventually ([] { return findWindows ("menu", 0).isEmpty(); }));
+    EXPECT_TRUE (findWindows ("Files set aside", 0).isEmpty()) << "shown once";
+    EXPECT_TRUE (findWindows ("Kest Arvel error", 0).isEmpty());
     EXPECT_TRUE (session.process->isRunning());
     EXPECT_EQ (session.quit(), 0);
 

@@ -17,8 +17,6 @@ void clickInWindow (const juce::String& windowId, juce::Point<int> at)
 {
     runCommand (
         { "xdotool", "mousemove", "--window", windowId, juce::String (at.x), juce::String (at.y), "click", "1" });
-    // The change reaches the engine through the message thread; let it settle before anything is read.
-    juce::Thread::sleep (1500 * sanitizerSlowdown());
 }
 
 /** Whether the lamp's centre is clearly the accent's orange in a capture of the window. */
@@ -30,14 +28,11 @@ bool lampLit (const juce::String& windowId, const juce::File& scratch)
     return c.getRed() > 180 && c.getRed() > c.getBlue() + 80;
 }
 
-/** Whether the lamp comes to show lit within a few seconds (longer under the sanitizers): the window paints some
-    time after it appears. */
+/** Whether the lamp comes to show lit within a few seconds: the click reaches the engine and the lamp through the
+    message thread, and the window paints some time after it appears. */
 bool lampComesTo (bool lit, const juce::String& windowId, const juce::File& scratch)
 {
-    for (int attempt = 0; attempt < 50 * sanitizerSlowdown(); ++attempt, juce::Thread::sleep (100))
-        if (lampLit (windowId, scratch) == lit)
-            return true;
-    return false;
+    return eventually ([&] { return lampLit (windowId, scratch) == lit; });
 }
 
 std::array<std::vector<float>, 2> offline (bool powerOn, const std::vector<float>& signal, int length)

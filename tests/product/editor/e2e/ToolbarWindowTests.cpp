@@ -1,8 +1,7 @@
 #include "AppScenario.h"
 #include "ToolbarTestSupport.h"
 
-// A knob drag hides the pointer and puts the real X pointer back where the drag began, so this case runs alone (the
-// binary is serial).
+// A knob drag hides the pointer and puts the X pointer of the case's own X server back where the drag began.
 
 using namespace kest::test;
 

@@ -343,7 +343,6 @@ TEST (BurgerMenu, AudioSettingsOpensTheStandaloneWindowsDialogInTheLightTheme)
     }
 
     vx::test::announceWindowManagerAtoms();
-    setenv ("JACK_NO_START_SERVER", "1", 1);
     vx::test::ProductFolders folders;
     vx::test::ScriptedDialogPresenter presenter;
     vx::PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xffadd8e6));

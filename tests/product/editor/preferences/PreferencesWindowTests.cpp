@@ -95,7 +95,6 @@ TEST (PreferencesWindow, CannotBeMovedEvenPartlyOutOfTheEditor)
 TEST (PreferencesWindow, ChoosingAZoomScalesTheProgramsWindow)
 {
     vx::test::announceWindowManagerAtoms();
-    setenv ("JACK_NO_START_SERVER", "1", 1);
     vx::test::ProductFolders folders;
     vx::PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xff000000));
     auto* shell = dynamic_cast<vx::PluginEditorComponent*> (window.getContentComponent());

@@ -84,6 +84,20 @@ TEST (KestToolbar, HoldsItsChildrenInTheirOrderWithTheirTextsAndSettings)
     EXPECT_FALSE (childNames (bankToolbar).contains ("saveAsButton"));
     EXPECT_EQ (bankToolbar.getNumChildComponents(), toolbar.getNumChildComponents() - 1);
     EXPECT_TRUE (bankToolbar.getPresetIndex().empty()) << "bank mode keeps no name index";
+    auto* bankLabel = dynamic_cast<juce::Label*> (findChild (bankToolbar, "presetName"));
+    ASSERT_NE (bankLabel, nullptr);
+    const struct
+    {
+        const char* bank;
+        const char* flat;
+        const char* inBankMode;
+    } sources[] = { { "Mastering", "Air", "Mastering - Air" }, { "", "Air", "Air" } };
+    for (const auto& s : sources)
+    {
+        on.open.running.core.setSource (s.bank, "Air", "7", true);
+        EXPECT_EQ (label->getText(), juce::String (s.flat)) << s.bank;
+        EXPECT_EQ (bankLabel->getText(), juce::String (s.inBankMode)) << s.bank;
+    }
 }
 
 TEST (KestToolbar, LaysItsChildrenOutAt680By40InEveryMode)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using namespace vx::test;
@@ -29,20 +31,22 @@ TEST (ParameterSpriteCarer, TheStepIndexPicksAFrameHeldInsideTheSprite)
         bool invert;
         int frame;
     };
-    // lpf has five steps; -1 is what no parameter of the product holds but a sprite must still survive.
+    // lpf has five steps; -1 is what no parameter of the product holds but a sprite must still survive. A sprite that
+    // has lost its frames (it showed frame 1 of two) keeps showing what it showed: no frame it could show is asked.
     for (const auto& c :
          { Case { 2, 5, false, 2 }, Case { -1, 5, false, 0 }, Case { 4, 3, false, 2 }, Case { 0, 3, true, 2 },
-           Case { 4, 3, true, 0 }, Case { 1, 5, true, 3 }, Case { 3, 0, false, 0 }, Case { 3, 0, true, 0 } })
+           Case { 4, 3, true, 0 }, Case { 1, 5, true, 3 }, Case { 3, 0, false, 1 }, Case { 3, 0, true, 1 } })
     {
         RunningCore running;
-        Frames sprite (c.numFrames);
+        Frames sprite (std::max (c.numFrames, 2));
         sprite.setCurrentFrame (1);
+        sprite.numFrames = c.numFrames;
         vx::ParameterSpriteCarer carer (running.core, lpf, sprite);
         carer.setInvert (c.invert);
         running.parameter ("lpf").setIndex (c.index);
 
         carer.refresh();
-        EXPECT_EQ (sprite.getCurrentFrame(), c.numFrames > 0 ? c.frame : 0)
+        EXPECT_EQ (sprite.getCurrentFrame(), c.frame)
             << c.index << " of " << c.numFrames << (c.invert ? " inverted" : "");
         running.parameter ("lpf").setIndex (0);
     }

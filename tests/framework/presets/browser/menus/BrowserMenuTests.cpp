@@ -146,7 +146,16 @@ TEST_F (BrowserMenus, EveryPresetRowItemRunsItsOperationOnTheSlot)
     const std::vector<Case> cases = {
         { 1, [&] { dialogs.texts = { juce::String ("r") }; }, [&] { return user().getPresetName (1, 0) == "r"; } },
         { 5, [] {}, [&] { return events.contains ("loaded 1/0"); } },
-        { 6, [] {}, [&] { return dialogs.asked.empty() && ! user().isPresetEmpty (1, 0); } },
+        { 6,
+          [&] {
+              core.setParameterNormalisedValue ({ 0, "input" }, 0.77f, true, nullptr);
+          },
+          [&]
+          {
+              juce::MemoryBlock stored, state;
+              core.getStateData ((int) PluginCore::StateMode::preset, state);
+              return dialogs.asked.empty() && user().getPresetContent (1, 0, stored) && stored == state;
+          } },
         { 7, [&] { dialogs.texts = { juce::String ("ins") }; }, [&] { return user().getPresetName (1, 0) == "ins"; } },
         { 2, [] {}, [&] { return dialogs.clipboard.contains ("name=\"ins\""); } },
         { 4, [] {},
