@@ -50,6 +50,12 @@ void writeSettings (const juce::File& file, const std::map<juce::String, juce::S
     settings.saveIfNeeded();
 }
 
+void writeZoom (const AppRun& app, int percent)
+{
+    writeSettings (app.getUserFolder().getChildFile ("preferences.xml"),
+                   { { "userScalePercent", juce::String (percent) } });
+}
+
 OfflineCore::OfflineCore()
 {
     folder.createDirectory();

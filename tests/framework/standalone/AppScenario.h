@@ -27,6 +27,9 @@ juce::String stateAttribute (const juce::String& base64, const juce::String& nam
 /** Writes a "standalone.xml" as the program would, with the given values. */
 void writeSettings (const juce::File& file, const std::map<juce::String, juce::String>& values);
 
+/** Writes the run's "preferences.xml" with the zoom given. */
+void writeZoom (const AppRun& app, int percent);
+
 /** Offline twin of the program's processor: a Core built in this process in its own data folder, over the staged
     system folder. The binary defines KEST_TEST_STAGE_SHARE. */
 class OfflineCore

@@ -7,19 +7,6 @@
 
 namespace vx::test
 {
-bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) (timeoutMs * sanitizerSlowdown());
-    for (;;)
-    {
-        if (condition())
-            return true;
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep (50);
-    }
-}
-
 namespace
 {
 
@@ -79,7 +66,7 @@ ManagedDesktop::ManagedDesktop (int width, int height)
     env["XDG_CONFIG_HOME"] = scratch.getChildFile ("config").getFullPathName();
     windowManager = std::make_unique<Process> (juce::StringArray { "openbox" }, env);
     // A window manager that runs names its check window on the root window.
-    ready = waitUntil (
+    ready = eventually (
         [this] {
             return run ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }).contains ("window id");
         },
@@ -113,7 +100,7 @@ juce::String ManagedDesktop::waitForWindow (const juce::String& title, int timeo
                                             const juce::StringArray& besides) const
 {
     juce::String id;
-    waitUntil (
+    eventually (
         [&]
         {
             auto ids = juce::StringArray::fromLines (
@@ -130,7 +117,7 @@ juce::String ManagedDesktop::waitForWindow (const juce::String& title, int timeo
 
 bool ManagedDesktop::waitUntilGone (const juce::String& title, int timeoutMs) const
 {
-    return waitUntil (
+    return eventually (
         [&] {
             return run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" }).trim().isEmpty();
         },
@@ -139,12 +126,12 @@ bool ManagedDesktop::waitUntilGone (const juce::String& title, int timeoutMs) co
 
 bool ManagedDesktop::waitUntilHidden (const juce::String& windowId, int timeoutMs) const
 {
-    return waitUntil ([&] { return ! run ({ "xwininfo", "-id", windowId }).contains ("IsViewable"); }, timeoutMs);
+    return eventually ([&] { return ! run ({ "xwininfo", "-id", windowId }).contains ("IsViewable"); }, timeoutMs);
 }
 
 bool ManagedDesktop::waitUntilActive (const juce::String& windowId, int timeoutMs) const
 {
-    return waitUntil ([&] { return run ({ "xdotool", "getactivewindow" }).trim() == windowId; }, timeoutMs);
+    return eventually ([&] { return run ({ "xdotool", "getactivewindow" }).trim() == windowId; }, timeoutMs);
 }
 
 juce::Rectangle<int> ManagedDesktop::clientArea (const juce::String& windowId) const
@@ -177,7 +164,7 @@ juce::Image ManagedDesktop::capture (const juce::String& windowId) const
 bool ManagedDesktop::waitForPixel (const juce::String& windowId, juce::Point<int> at,
                                    const std::function<bool (juce::Colour)>& matches, int timeoutMs) const
 {
-    return waitUntil (
+    return eventually (
         [&]
         {
             const auto image = capture (windowId);

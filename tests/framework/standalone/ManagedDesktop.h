@@ -9,9 +9,6 @@
 
 namespace vx::test
 {
-/** Polls condition every 50 ms until it holds or timeoutMs (longer under the sanitizers) pass; whether it held. */
-bool waitUntil (const std::function<bool()>& condition, int timeoutMs);
-
 /** A desktop of the test's own, as a user meets it: a private X server (Xvfb, which names its display itself) with a
     real window manager (openbox) on it. Programs and commands started through it run on that display; the test's
     own process and display are left alone. Nothing here gives any window the focus: the window manager does, as

@@ -12,17 +12,6 @@ namespace
 {
 const juce::Rectangle<int> screen { 0, 0, 1920, 1200 };
 
-/** The user folder's "preferences.xml" with the zoom given. */
-void writeZoom (const AppRun& app, int percent)
-{
-    app.getUserFolder().createDirectory();
-    app.getUserFolder()
-        .getChildFile ("preferences.xml")
-        .replaceWithText (
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"userScalePercent\" "
-            "val=\"" +
-            juce::String (percent) + "\"/>\n</PROPERTIES>\n");
-}
 /** The accent's orange of the toolbar's power switch, which the editor draws lit at start. */
 bool isLitPowerSwitch (juce::Colour c)
 {

@@ -112,7 +112,7 @@ TEST (ManagedPrompts, UnderAWindowManagerTypedNamesAndPathsGoWhereTheUserTypesTh
     // SAVE AS proposes a name; typing replaces it.
     desktop.click (window, toolbar.saveAs.getCentre());
     ASSERT_TRUE (answer (desktop, "New preset", "My Lift"));
-    EXPECT_TRUE (waitUntil ([&] { return firstBankNames (app).contains ("My Lift"); }, 10000))
+    EXPECT_TRUE (eventually ([&] { return firstBankNames (app).contains ("My Lift"); }, 10000))
         << firstBankNames (app).joinIntoString (" / ");
 
     // "Rename", the presets menu's first item, proposes the preset's name; typing replaces it.
@@ -120,7 +120,7 @@ TEST (ManagedPrompts, UnderAWindowManagerTypedNamesAndPathsGoWhereTheUserTypesTh
     ASSERT_TRUE (presetsMenu.isNotEmpty());
     ASSERT_TRUE (chooseMenuItem (desktop, presetsMenu, 0));
     ASSERT_TRUE (answer (desktop, "Rename preset", "Lifted"));
-    EXPECT_TRUE (waitUntil (
+    EXPECT_TRUE (eventually (
         [&]
         {
             const auto names = firstBankNames (app);
@@ -138,14 +138,14 @@ TEST (ManagedPrompts, UnderAWindowManagerTypedNamesAndPathsGoWhereTheUserTypesTh
     ASSERT_TRUE (exportMenu.isNotEmpty());
     ASSERT_TRUE (chooseMenuItem (desktop, exportMenu, 0));
     ASSERT_TRUE (answer (desktop, "Choose destination file", exported.getFullPathName()));
-    ASSERT_TRUE (waitUntil ([&] { return exported.existsAsFile(); }, 10000));
+    ASSERT_TRUE (eventually ([&] { return exported.existsAsFile(); }, 10000));
 
     // "Import preset(s)", the burger menu's last item: the same file's full path typed into the chooser.
     const auto burgerAgain = openMenu (desktop, window, toolbar.burger.getCentre());
     ASSERT_TRUE (burgerAgain.isNotEmpty());
     ASSERT_TRUE (chooseMenuItem (desktop, burgerAgain, -1));
     ASSERT_TRUE (answer (desktop, "Choose preset files to import", exported.getFullPathName()));
-    EXPECT_TRUE (waitUntil ([&] { return firstBankNames (app).contains ("Exported Lift"); }, 10000))
+    EXPECT_TRUE (eventually ([&] { return firstBankNames (app).contains ("Exported Lift"); }, 10000))
         << firstBankNames (app).joinIntoString (" / ");
 
     program->signal (SIGINT);

@@ -60,18 +60,6 @@ juce::MemoryBlock asBytes (const juce::String& text)
     return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
 }
 
-/** The user folder's "preferences.xml" with the zoom given. */
-void writeZoom (const AppRun& app, int percent)
-{
-    app.getUserFolder().createDirectory();
-    app.getUserFolder()
-        .getChildFile ("preferences.xml")
-        .replaceWithText (
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"userScalePercent\" "
-            "val=\"" +
-            juce::String (percent) + "\"/>\n</PROPERTIES>\n");
-}
-
 /** Runs xdotool with these arguments and waits for it. */
 void xdotool (const juce::StringArray& args)
 {
@@ -367,8 +355,8 @@ TEST (PanelApp, AKnobTurnedBeforeSigtermIsInTheSavedSession)
     ASSERT_EQ (session.windows.size(), 1);
     const auto window = windowGeometry (session.windows[0]);
     ASSERT_EQ (window.getPosition(), juce::Point<int> (100, 100));
+    // The pointer put back shows the program has taken the release, and with it every step of the drag.
     dragUp (knobCentre (window, { 566, 208, 85, 90 }), 55);
-    juce::Thread::sleep (300 * sanitizerSlowdown());
     session.process->signal (SIGTERM);
     ASSERT_EQ (session.process->waitForExit (quitTimeoutMs), 0);
 
