@@ -174,9 +174,20 @@ Session::Session (const AppRun& app, const JackServer& server, bool withSystemFo
 {
     windows = findWindows ("Kest Arvel", 20000);
     // The window shows before the program has drawn into it, and input sent then may be lost: the cases start once
-    // the panel is drawn.
+    // the panel is drawn, or once a message the program opened at start stands over it.
     if (windows.size() == 1 && withSystemFolder)
-        panelShown = eventually ([this] { return showsToolbar (captureImage (windows[0])); }, 20000);
+        panelShown = eventually (
+            [this]
+            {
+                if (showsToolbar (captureImage (windows[0])))
+                    return true;
+                auto shown = juce::StringArray::fromLines (
+                    runCommand ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String (process->getPid()) })
+                        .trim());
+                shown.removeEmptyStrings();
+                return shown.size() > 1;
+            },
+            20000);
 }
 
 int Session::quit()

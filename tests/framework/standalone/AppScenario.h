@@ -76,8 +76,8 @@ std::unique_ptr<JackLoopClient> recordThroughProgram (const JackServer& server, 
 /** Whether a capture of the program's window shows its toolbar drawn. */
 bool showsToolbar (const juce::Image& window);
 
-/** Starts the program, waits for its window and, with the system folder, for its panel to be drawn; quits it with
-    SIGINT. */
+/** Starts the program, waits for its window and, with the system folder, for its panel to be drawn or a message
+    over it; quits it with SIGINT. */
 struct Session
 {
     Session (const AppRun& app, const JackServer& server, bool withSystemFolder = true);
