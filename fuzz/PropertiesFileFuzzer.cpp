@@ -5,6 +5,7 @@
 #include "DocumentFuzzing.h"
 
 #include "framework/core/state/StateDocument.h"
+#include "framework/core/utilities/BinaryState.h"
 #include "framework/core/utilities/SafeJsonReader.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -15,16 +16,6 @@ namespace
 {
 using fuzzing::check;
 
-// As the standalone window decodes its stored state: a byte count the text cannot carry is refused first.
-bool decodeStoredState (const juce::String& text, juce::MemoryBlock& block)
-{
-    const int dot = text.indexOfChar ('.');
-    if (dot <= 0)
-        return false;
-    const auto declared = text.substring (0, dot).getLargeIntValue();
-    const auto carried = (juce::int64) (text.length() - dot - 1) * 6 / 8 + 1;
-    return declared > 0 && declared <= carried && block.fromBase64Encoding (text) && block.getSize() > 0;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -56,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             fuzzing::checkReadAsTheToolkitReads (audioSetup, *setup);
     }
     juce::MemoryBlock state;
-    if (decodeStoredState (properties.getValue ("filterState"), state))
+    if (vx::decodeStoredState (properties.getValue ("filterState"), state))
     {
         std::unique_ptr<juce::XmlElement> document;
         (void) vx::StateDocument::unpack (state.getData(), state.getSize(), document);

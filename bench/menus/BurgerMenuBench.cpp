@@ -1,5 +1,5 @@
 #include "BenchSupport.h"
-#include "WindowManagerAtoms.h"
+#include "MenuBenchProgram.h"
 #include "app/AppBenchSupport.h"
 
 #include "framework/core/parameters/PluginCatalog.h"
@@ -40,22 +40,13 @@ int main (int argc, char** argv)
         return bench::app::reexecUnderXvfb (argc, argv); // the clipboard needs a display
 
     juce::ScopedJuceInitialiser_GUI juce;
-    vx::test::announceWindowManagerAtoms();
-    const auto data = juce::File::createTempFile ("kest-burger-bench");
-    data.createDirectory();
-    setenv ("KEST_DATA_ROOT", data.getFullPathName().toRawUTF8(), 1);
-    setenv ("KEST_SYSTEM_ROOT", KEST_BENCH_STAGE_SHARE, 1);
     int failures = 0;
     {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-        std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
-        auto* core = dynamic_cast<Core*> (processor.get());
-        if (core == nullptr)
+        bench::menus::MenuBenchProgram program ("kest-burger-bench");
+        if (! program.isReady())
             return 1;
-        vx::PluginEditorComponent shell (*core);
-        auto* editor = dynamic_cast<Editor*> (shell.getContent());
-        if (editor == nullptr)
-            return 1;
+        auto* core = program.core;
+        auto* editor = program.editor;
 
         BurgerMenuContext context;
         context.owner = editor;
@@ -102,6 +93,5 @@ int main (int argc, char** argv)
                                 [&] { failures += StateClipboard::paste (*core, *document).wasOk() ? 0 : 1; })),
                             "ms");
     }
-    data.deleteRecursively();
     return failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 #include "BenchSupport.h"
-#include "WindowManagerAtoms.h"
+#include "MenuBenchProgram.h"
 #include "app/AppBenchSupport.h"
 
 #include "framework/core/resources/PluginResources.h"
@@ -70,23 +70,15 @@ int main (int argc, char** argv)
         return bench::app::reexecUnderXvfb (argc, argv); // the clipboard and the menu need a display
 
     juce::ScopedJuceInitialiser_GUI juce;
-    vx::test::announceWindowManagerAtoms();
-    const auto data = juce::File::createTempFile ("kest-oversized-bench");
-    data.createDirectory();
-    setenv ("KEST_DATA_ROOT", data.getFullPathName().toRawUTF8(), 1);
-    setenv ("KEST_SYSTEM_ROOT", KEST_BENCH_STAGE_SHARE, 1);
     int failures = 0;
     {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-        std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
-        auto* core = dynamic_cast<Core*> (processor.get());
-        if (core == nullptr)
+        bench::menus::MenuBenchProgram program ("kest-oversized-bench");
+        auto* core = program.core;
+        auto* editor = program.editor;
+        if (! program.isReady() || vx::PluginResources::getInstance()->getUserPresetManager()->getNumBanks() < 1)
             return 1;
-        vx::PluginEditorComponent shell (*core);
-        auto* editor = dynamic_cast<Editor*> (shell.getContent());
         auto& presets = *vx::PluginResources::getInstance()->getUserPresetManager();
-        if (editor == nullptr || presets.getNumBanks() < 1)
-            return 1;
+        const auto& data = program.data;
         BurgerMenuContext context;
         context.owner = editor;
         context.editor = editor;
@@ -199,7 +191,6 @@ int main (int argc, char** argv)
         while (presets.getNumBanks() > 1)
             (void) presets.deleteBank (presets.getNumBanks() - 1, false);
     }
-    data.deleteRecursively();
     if (failures != 0)
         std::fprintf (stderr, "%d documents were not refused\n", failures);
     return failures == 0 ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "framework/core/resources/RefusedUserFiles.h"
 #include "framework/core/resources/UserFileGuard.h"
 #include "framework/core/ui/DialogPresenter.h"
+#include "framework/core/utilities/BinaryState.h"
 #include "framework/core/utilities/SafeXmlReader.h"
 #include "framework/core/utilities/TextUtilities.h"
 #include "framework/gui/editor/FailedAudioProcessorEditor.h"
@@ -63,17 +64,6 @@ juce::BorderSize<int> frameOf (const juce::Component& window)
     if (auto* peer = window.getPeer())
         return peer->getFrameSize();
     return {};
-}
-// The stored text names its byte count before the dot; a count the text cannot carry is refused before anything is
-// allocated for it.
-bool decodeStoredState (const juce::String& text, juce::MemoryBlock& block)
-{
-    const int dot = text.indexOfChar ('.');
-    if (dot <= 0)
-        return false;
-    const auto declared = text.substring (0, dot).getLargeIntValue();
-    const auto carried = (juce::int64) (text.length() - dot - 1) * 6 / 8 + 1;
-    return declared > 0 && declared <= carried && block.fromBase64Encoding (text) && block.getSize() > 0;
 }
 
 // What is refused inside "standalone.xml" is written beside it before the defaults can replace it at the end.

@@ -48,4 +48,14 @@ void packBinaryState (const juce::XmlElement& document, juce::MemoryBlock& desti
     const auto length = juce::ByteOrder::swapIfBigEndian (static_cast<juce::uint32> (destination.getSize() - 9));
     destination.copyFrom (&length, 4, sizeof (length));
 }
+
+bool decodeStoredState (const juce::String& text, juce::MemoryBlock& block)
+{
+    const int dot = text.indexOfChar ('.');
+    if (dot <= 0)
+        return false;
+    const auto declared = text.substring (0, dot).getLargeIntValue();
+    const auto carried = (juce::int64) (text.length() - dot - 1) * 6 / 8 + 1;
+    return declared > 0 && declared <= carried && block.fromBase64Encoding (text) && block.getSize() > 0;
+}
 } // namespace vx

@@ -45,19 +45,36 @@ juce::Point<int> pointer()
 {
     return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
 }
+
+/** The program's window at (100, 100), shown, with its editor and core. */
+struct ShownWindow
+{
+    ShownWindow()
+    {
+        window.setVisible (true);
+        if (auto* shell = dynamic_cast<vx::PluginEditorComponent*> (window.getContentComponent()))
+            editor = dynamic_cast<Editor*> (shell->getContent());
+        core = dynamic_cast<Core*> (window.getProcessor());
+    }
+
+    bool isReady()
+    {
+        return editor != nullptr && core != nullptr && waitFor ([this] { return window.isShowing(); });
+    }
+
+    PlacedWindowFolders placed { 100, 100 };
+    vx::PluginStandaloneWindow window { "Kest Arvel", juce::Colour (0xff000000) };
+    Editor* editor = nullptr;
+    Core* core = nullptr;
+};
 } // namespace
 
 TEST (EditorWindow, TheRealPointerDragsAKnobResetsOneWithCtrlAndEachReleaseLeavesOneUndoEntry)
 {
-    PlacedWindowFolders placed (100, 100);
-    vx::PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xff000000));
-    window.setVisible (true);
-    auto* editor =
-        dynamic_cast<Editor*> (dynamic_cast<vx::PluginEditorComponent*> (window.getContentComponent())->getContent());
-    ASSERT_NE (editor, nullptr);
-    auto* core = dynamic_cast<Core*> (window.getProcessor());
-    ASSERT_NE (core, nullptr);
-    ASSERT_TRUE (waitFor ([&window] { return window.isShowing(); }));
+    ShownWindow shown;
+    ASSERT_TRUE (shown.isReady());
+    auto* editor = shown.editor;
+    auto* core = shown.core;
 
     // About two steps of eleven: the whole range is 250 of the panel's pixels at every zoom, moved in small steps as
     // a hand moves. The knob hides the pointer and puts it back where the button went down, however late the
@@ -95,15 +112,10 @@ TEST (EditorWindow, TheRealPointerDragsAKnobResetsOneWithCtrlAndEachReleaseLeave
 
 TEST (EditorWindow, TheWheelTurnsASteppedKnobOneStepANotchAndARunOfNotchesIsOneUndoEntry)
 {
-    PlacedWindowFolders placed (100, 100);
-    vx::PluginStandaloneWindow window ("Kest Arvel", juce::Colour (0xff000000));
-    window.setVisible (true);
-    auto* editor =
-        dynamic_cast<Editor*> (dynamic_cast<vx::PluginEditorComponent*> (window.getContentComponent())->getContent());
-    ASSERT_NE (editor, nullptr);
-    auto* core = dynamic_cast<Core*> (window.getProcessor());
-    ASSERT_NE (core, nullptr);
-    ASSERT_TRUE (waitFor ([&window] { return window.isShowing(); }));
+    ShownWindow shown;
+    ASSERT_TRUE (shown.isReady());
+    auto* editor = shown.editor;
+    auto* core = shown.core;
 
     const struct
     {
